@@ -1,0 +1,21 @@
+#include "engine/EngineValues.h"
+
+#include <algorithm>
+
+bool EngineValues::readsVersion(int v) const {
+    return v == engineVersion || std::find(readVersions.begin(), readVersions.end(), v) != readVersions.end();
+}
+
+bool EngineConfigList::readsVersion(size_t k, int v) const {
+    if (k >= engineConfigVersions.size()) return false;
+    if (engineConfigVersions[k] == v) return true;
+    if (k >= engineReadVersions.size()) return false;
+    const auto& extra = engineReadVersions[k];
+    return std::find(extra.begin(), extra.end(), v) != extra.end();
+}
+
+bool EngineConfigList::anyReadsVersion(int v) const {
+    for (size_t k = 0; k < size(); ++k)
+        if (readsVersion(k, v)) return true;
+    return false;
+}

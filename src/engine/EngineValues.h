@@ -1,0 +1,52 @@
+#pragma once
+// What the loaded engine configuration says about the current engine, and the list of
+// configurations found at start-up.
+#include "config/SettingsTree.h"
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
+
+struct ExeOffsets {
+    int32_t datasegment = 0, things = 0, states = 0, sounds = 0, sprites = 0, strings = 0, codepointers = 0,
+            weapons = 0, ammunition = 0, cheats = 0;
+};
+
+struct EngineValues {
+    std::string engineName;
+    int16_t engineVersion = 0;
+    std::vector<int> readVersions; // further "Doom version" values the engine reads
+    std::string engineConfigFile;  // file name only
+    std::string engineTableFile;
+    bool allowExeRead = false;
+    int32_t exeSize = 0;
+    bool extendedMode = false;
+    ExeOffsets offsets;
+    // The loaded file's own structures; never null once a configuration was loaded.
+    SettingsMapPtr flagNames = std::make_shared<SettingsMap>();
+    SettingsMapPtr flagTooltips = std::make_shared<SettingsMap>();
+    SettingsMapPtr actionDescriptions = std::make_shared<SettingsMap>();
+    SettingsMapPtr codePointerMnemonics = std::make_shared<SettingsMap>();
+    std::vector<int32_t> codePointerStates;
+    std::vector<int32_t> codePointerOffsets;
+    SettingsMapPtr boomStrings; // null when the configuration has none
+    std::array<int32_t, 22> miscOffsets{};
+
+    // True when a patch of "Doom version" v can be read with this engine.
+    bool readsVersion(int v) const;
+};
+
+struct EngineConfigList {
+    // Full path -> engine.name, in listing order.
+    std::vector<std::pair<std::string, std::string>> engineConfigNames;
+    std::vector<int> engineConfigVersions;            // engine.version, same order
+    std::vector<std::vector<int>> engineReadVersions; // engine.readversions, same order
+
+    size_t size() const { return engineConfigNames.size(); }
+    // True when configuration k (0-based) reads a patch of "Doom version" v.
+    bool readsVersion(size_t k, int v) const;
+    // True when any configuration reads v.
+    bool anyReadsVersion(int v) const;
+};
