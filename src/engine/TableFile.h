@@ -1,0 +1,29 @@
+#pragma once
+// Table files (*.tbl): the byte format that holds an engine's default tables.
+#include "engine/EngineTables.h"
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+struct Program;
+
+namespace modTables {
+
+// Loads programFolder + "tables" + engineTableFile.
+bool LoadEngineTable(Program& program);
+// Reads a table file into the default tables (all or nothing), logs the counts and
+// resets the patch data. False after a message when the file is refused.
+bool LoadTableFile(Program& program, const std::string& path);
+// Writes the patch tables as a table file; false (after a message) when writing failed.
+bool SaveTableFile(Program& program, const std::string& path);
+void LogTableCounts(Program& program);
+
+// The byte layout on its own, for tools and tests. `shape` supplies the string table
+// of extended engines, which the file does not carry.
+enum class TableFileError { None, InvalidId, InvalidVersion, Damaged };
+std::optional<EngineTables> ParseTableFile(std::string_view bytes, bool extendedMode, const EngineTables& shape,
+                                           TableFileError* error = nullptr);
+std::string SerializeTableFile(const EngineTables& tables, bool extendedMode);
+
+} // namespace modTables
