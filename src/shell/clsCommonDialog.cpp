@@ -1,0 +1,97 @@
+#include "shell/clsCommonDialog.h"
+
+#include "core/Program.h"
+#include "core/modUtil.h"
+
+#include <QFileDialog>
+
+#include <filesystem>
+#include <vector>
+
+namespace {
+constexpr int kOverwritePrompt = 0x2;
+
+QString Latin1(const std::string& s) { return QString::fromLatin1(s.data(), static_cast<qsizetype>(s.size())); }
+std::string FromLatin1(const QString& s) {
+    const QByteArray b = s.toLatin1();
+    return std::string(b.constData(), static_cast<size_t>(b.size()));
+}
+
+std::vector<std::string> SplitBars(const std::string& s) {
+    std::vector<std::string> parts;
+    size_t start = 0;
+    for (;;) {
+        const size_t bar = s.find('|', start);
+        parts.push_back(s.substr(start, bar == std::string::npos ? std::string::npos : bar - start));
+        if (bar == std::string::npos) break;
+        start = bar + 1;
+    }
+    return parts;
+}
+} // namespace
+
+std::string clsCommonDialog::QtFilters(const std::string& filter, int filterIndex, std::string* selected) {
+    const std::vector<std::string> parts = SplitBars(filter);
+    std::string out;
+    for (size_t i = 0; i + 1 < parts.size(); i += 2) {
+        std::string description = parts[i];
+        std::string patterns = parts[i + 1];
+        for (char& c : patterns)
+            if (c == ';') c = ' ';
+        // Qt reads the patterns from the last parentheses, so replace any the description has.
+        if (!description.empty() && description.back() == ')') {
+            const size_t open = description.rfind('(');
+            if (open != std::string::npos) description = modUtil::TrimSpaces(description.substr(0, open));
+        }
+        const std::string entry = description + " (" + patterns + ")";
+        if (!out.empty()) out += ";;";
+        out += entry;
+        if (selected && static_cast<int>(i / 2) + 1 == filterIndex) *selected = entry;
+    }
+    return out;
+}
+
+std::string clsCommonDialog::showDialog(bool save, QWidget* owner, const std::string& title, const std::string& filter,
+                                        int filterIndex, const std::string& initDir, const std::string& initFilename,
+                                        bool overwritePrompt) {
+    std::string selected;
+    const QString filters = Latin1(QtFilters(filter, filterIndex, &selected));
+    QString selectedFilter = Latin1(selected);
+    QString start = Latin1(initDir);
+    if (!initFilename.empty()) start = Latin1((std::filesystem::path(initDir) / initFilename).string());
+    QString chosen;
+    if (save) {
+        chosen = QFileDialog::getSaveFileName(owner, Latin1(title), start, filters, &selectedFilter,
+                                              overwritePrompt ? QFileDialog::Options() : QFileDialog::DontConfirmOverwrite);
+    } else {
+        chosen = QFileDialog::getOpenFileName(owner, Latin1(title), start, filters, &selectedFilter);
+    }
+    return FromLatin1(chosen);
+}
+
+std::string clsCommonDialog::run(bool save, QWidget* owner, const std::string& title, const std::string& filter,
+                                 std::string initDir, const std::string& initFilename, int flags, int filterIndex) {
+    if (initDir.empty()) initDir = program_.programConfig.Root(false)->get("lastDir").text();
+    const std::string chosen = modUtil::TrimSpaces(modUtil::CleanName(
+        showDialog(save, owner, title, filter, filterIndex, initDir, initFilename, (flags & kOverwritePrompt) != 0)));
+    if (chosen.empty()) return chosen;
+    std::string parent = std::filesystem::path(chosen).parent_path().string();
+    if (parent.empty()) parent = chosen;
+    (*program_.programConfig.Root(true))["lastDir"] = SettingsValue::Text(parent);
+    return chosen;
+}
+
+std::map<int, std::string> clsCommonDialog::openFile(QWidget* owner, const std::string& dialogTitle,
+                                                     const std::string& filter, const std::string& initDir,
+                                                     const std::string& initFilename, int flags, int filterIndex) {
+    std::map<int, std::string> result;
+    const std::string chosen = run(false, owner, dialogTitle, filter, initDir, initFilename, flags, filterIndex);
+    if (!chosen.empty()) result[0] = chosen;
+    return result;
+}
+
+std::string clsCommonDialog::saveFile(QWidget* owner, const std::string& dialogTitle, const std::string& filter,
+                                      const std::string& initDir, const std::string& initFilename, int flags,
+                                      int filterIndex) {
+    return run(true, owner, dialogTitle, filter, initDir, initFilename, flags, filterIndex);
+}
