@@ -5,7 +5,7 @@
 #include <string>
 
 enum class Icon { None, Critical, Exclamation, Question, Information };
-enum class Buttons { OK, YesNo, YesNoCancel };
+enum class Buttons { OK, OKCancel, YesNo, YesNoCancel };
 enum class Answer { OK, Yes, No, Cancel };
 
 struct UserInterface {
@@ -21,7 +21,7 @@ struct UserInterface {
 // callers that run without a user (batch tools).
 struct SilentUserInterface : UserInterface {
     Answer message(const std::string&, Icon, Buttons buttons) override {
-        return buttons == Buttons::OK ? Answer::OK : Answer::Yes;
+        return buttons == Buttons::OK || buttons == Buttons::OKCancel ? Answer::OK : Answer::Yes;
     }
     std::optional<std::string> input(const std::string&, const std::string&, const std::string&) override {
         return std::nullopt;
