@@ -17,9 +17,12 @@ struct LumpLocation {
     std::string name;
 };
 
+// False only for a null instance. A key already registered (the same file twice, or
+// instances that found no WAD) takes the new instance in the entry's place.
 bool AddWad(WadSet& wads, std::shared_ptr<clsWad> wad);
 void ClearWads(WadSet& wads);
 std::optional<LumpLocation> FindLump(const WadSet& wads, const std::string& name);
-std::optional<LumpLocation> FindSprite(const WadSet& wads, const std::string& sprite, const std::string& frameRotation);
+std::optional<LumpLocation> FindSprite(const WadSet& wads, const std::string& sprite,
+                                       const std::string& frameRotation);
 
 } // namespace modWADList
