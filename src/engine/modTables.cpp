@@ -1,0 +1,54 @@
+#include "engine/modTables.h"
+
+#include "core/Program.h"
+#include "core/modUtil.h"
+#include "patch/TextEscapes.h"
+
+namespace modTables {
+
+void ResetPatchData(Program& program) {
+    program.patchTables = program.defaultTables;
+
+    PatchValues& patch = program.patch;
+    patch.patchEngineVersion = program.engine.engineVersion;
+    patch.parCount = 0;
+    patch.parTimes.assign(1, ParRecord{});
+    patch.patchFileName = modUtil::WithSeparator(modUtil::GetSpecialFolder(1)) +
+                          (program.engine.extendedMode ? "unnamed.bex" : "unnamed.deh");
+    patch.patchFormat = 6;
+    patch.patchChanged = false;
+    patch.patchNamed = false;
+
+    // Extended engines take their texts from the configuration, not the table file.
+    // Strings beyond the configuration's list keep the (empty) default text.
+    if (program.engine.extendedMode && program.engine.boomStrings) {
+        const SettingsMap& boom = *program.engine.boomStrings;
+        auto& strings = program.patchTables.strings;
+        for (size_t i = 0; i < strings.size() && i < boom.size(); ++i)
+            strings[i].text = UnescapeString(boom.valueAt(i).text());
+    }
+
+    program.programLog.Add("  Reset patch data");
+}
+
+std::string FrameSpriteText(const EngineTables& tables, const StateRecord& state) {
+    if (state.spriteNumber < 0 || static_cast<size_t>(state.spriteNumber) >= tables.spriteNames.size())
+        return "-";
+    const int64_t frame = state.spriteSubnumber & ~int32_t{0x8000};
+    // Frames past the last single-byte letter (and negative ones) show as "?".
+    const int64_t code = 65 + frame;
+    const char letter = frame >= 0 && code <= 255 ? static_cast<char>(static_cast<unsigned char>(code)) : '?';
+    return tables.spriteNames[static_cast<size_t>(state.spriteNumber)] + letter;
+}
+
+std::string StateSpriteText(const EngineTables& tables, int32_t state) {
+    if (state <= 0 || static_cast<size_t>(state) >= tables.states.size()) return "-";
+    return FrameSpriteText(tables, tables.states[static_cast<size_t>(state)]);
+}
+
+std::string SoundNameText(const EngineTables& tables, int32_t sound) {
+    if (sound <= 0 || static_cast<size_t>(sound) >= tables.soundNames.size()) return "-";
+    return tables.soundNames[static_cast<size_t>(sound)];
+}
+
+} // namespace modTables
