@@ -89,7 +89,7 @@ void ScanEngineConfigurations(Program& program) {
     list = EngineConfigList{};
 
     namespace fs = std::filesystem;
-    const std::string folder = modUtil::WithSeparator(program.programFolder) + "config";
+    const std::string folder = program.programFolder + "config";
     std::vector<std::string> names;
     std::error_code ec;
     for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {

@@ -3,7 +3,6 @@
 #include "core/ByteReader.h"
 #include "core/FileIO.h"
 #include "core/Program.h"
-#include "core/modUtil.h"
 #include "engine/modTables.h"
 
 #include <algorithm>
@@ -273,8 +272,8 @@ std::string SerializeTableFile(const EngineTables& t, bool extendedMode) {
 }
 
 bool LoadEngineTable(Program& program) {
-    const std::string path = modUtil::WithSeparator(program.programFolder) + "tables" + fileio::kSeparator +
-                             program.engine.engineTableFile;
+    const std::string path =
+        program.programFolder + "tables" + fileio::kSeparator + program.engine.engineTableFile;
     if (program.engine.engineTableFile.empty() || !fileio::FileExists(path)) {
         program.ui->message("No table file for engine configuration.", Icon::Exclamation);
         return false;
