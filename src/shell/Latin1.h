@@ -1,0 +1,18 @@
+#pragma once
+// Single-byte text crosses into Qt as Latin-1, which maps every byte to one character and back.
+#include <QString>
+
+#include <string>
+
+namespace latin1 {
+
+inline QString toQt(const std::string& s) {
+    return QString::fromLatin1(s.data(), static_cast<qsizetype>(s.size()));
+}
+
+inline std::string fromQt(const QString& s) {
+    const QByteArray bytes = s.toLatin1();
+    return std::string(bytes.constData(), static_cast<size_t>(bytes.size()));
+}
+
+} // namespace latin1
