@@ -1,0 +1,183 @@
+#include "core/Program.h"
+#include "core/Version.h"
+#include "shell/frmAbout.h"
+#include "shell/frmSplash.h"
+#include "support/QtTestApplication.h"
+#include "support/ScriptedUserInterface.h"
+#include "support/TempDir.h"
+
+#include <QLabel>
+#include <QTest>
+#include <QTimer>
+
+#include <chrono>
+#include <ctime>
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <set>
+
+namespace {
+
+class PictureWindowTest : public ::testing::Test {
+protected:
+    PictureWindowTest() {
+        TestApplication();
+        program.programFolder = std::string(Z3_PROGRAM_DIR) + "/";
+        program.programLog.StartLog(dir.file("zembrak3.log"), false);
+    }
+    std::string log() {
+        program.programLog.CloseLog();
+        return ReadAll(dir.file("zembrak3.log"));
+    }
+
+    TempDir dir;
+    ScriptedUserInterface ui;
+    Program program{ui};
+};
+
+std::string ExpectedVersion() {
+    return "Version " + std::to_string(kVersionMajor) + "." + std::to_string(kVersionMinor) + " build " +
+           std::to_string(kVersionRevision) + " beta";
+}
+
+TEST_F(PictureWindowTest, BothWindowsShowThePictureAndTheVersion) {
+    const QImage picture(QString::fromStdString(program.programFolder + "resources/splash.gif"));
+    ASSERT_EQ(QSize(384, 256), picture.size()) << "the shipped picture";
+    for (bool withPicture : {true, false}) {
+        SCOPED_TRACE(withPicture ? "picture beside the program" : "picture missing");
+        if (!withPicture) program.programFolder = dir.folder();
+        frmSplash splash(program);
+        frmAbout about(program);
+        for (QWidget* window : {static_cast<QWidget*>(&splash), static_cast<QWidget*>(&about)}) {
+            SCOPED_TRACE(window->objectName().toStdString());
+            EXPECT_TRUE(window->windowFlags() & Qt::FramelessWindowHint);
+            // The 384 x 256 inner area inside a one-pixel border.
+            const QImage shot = window->grab().toImage();
+            ASSERT_EQ(QSize(386, 258), shot.size());
+            // Points away from the version label and the drifting lines' start positions.
+            for (QPoint p :
+                 {QPoint(0, 0), QPoint(383, 0), QPoint(300, 20), QPoint(10, 90), QPoint(383, 255)}) {
+                const QRgb shown = shot.pixel(p + QPoint(1, 1));
+                if (withPicture)
+                    EXPECT_EQ(picture.pixel(p), shown) << p.x() << "," << p.y();
+                else
+                    EXPECT_EQ(window->palette().color(QPalette::Window).rgb(), shown)
+                        << p.x() << "," << p.y();
+            }
+            const auto* label = window->findChild<QLabel*>("lblVersion");
+            ASSERT_NE(nullptr, label);
+            EXPECT_EQ(ExpectedVersion(), label->text().toStdString());
+            EXPECT_EQ(QRect(25, 53, 173, 13), label->geometry());
+            EXPECT_EQ(QColor(127, 127, 127), label->palette().color(QPalette::WindowText));
+        }
+    }
+}
+
+TEST_F(PictureWindowTest, OnlyTheAboutWindowLogsItsCreation) {
+    frmSplash splash(program);
+    frmAbout about(program);
+    const std::string text = log();
+    EXPECT_NE(std::string::npos, text.find("]    Loaded frmAbout\r\n"));
+    EXPECT_EQ(std::string::npos, text.find("frmSplash"));
+}
+
+TEST_F(PictureWindowTest, CreditLinesStartLeftOfTheWindowWithinTheirRanges) {
+    const auto& credits = frmAbout::credits();
+    std::set<std::string> distinct;
+    for (const char* line : credits) {
+        EXPECT_FALSE(std::string(line).empty());
+        distinct.insert(line);
+    }
+    EXPECT_EQ(credits.size(), distinct.size());
+
+    frmAbout about(program);
+    for (const auto& slot : about.creditSlots()) {
+        EXPECT_TRUE(distinct.count(slot.text)) << slot.text;
+        EXPECT_GE(slot.speed, 1.0f);
+        EXPECT_LT(slot.speed, 3.0f);
+        EXPECT_GE(slot.x, -767.0f);
+        EXPECT_LE(slot.x, -384.0f);
+        EXPECT_EQ(slot.x, std::floor(slot.x));
+        EXPECT_GE(slot.y, 96.0f);
+        EXPECT_LE(slot.y, 255.0f);
+        EXPECT_EQ(slot.y, std::floor(slot.y));
+    }
+}
+
+TEST_F(PictureWindowTest, ALineStartsOverOnlyOncePastTheWindowsOuterWidth) {
+    struct Case {
+        float x, speed;
+        bool startsOver;
+    } cases[] = {
+        {383, 2, false},       // 385: still inside
+        {384.5f, 1.5f, false}, // exactly 386, the outer width: not past it
+        {385, 2, true},        // 387: replaced before it is drawn
+        {-500, 2.5f, false},
+    };
+    frmAbout about(program);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.x);
+        auto& slot = about.creditSlot(4);
+        slot.x = c.x;
+        slot.speed = c.speed;
+        about.AnimateCredits();
+        if (c.startsOver) {
+            EXPECT_LE(about.creditSlots()[4].x, -384.0f);
+        } else {
+            EXPECT_EQ(c.x + c.speed, about.creditSlots()[4].x);
+        }
+    }
+}
+
+TEST_F(PictureWindowTest, AboutAnimatesOnItsTimerWithoutBusyWaitingAndStopsOnClick) {
+    frmAbout about(program);
+    about.show();
+    // The first frame is drawn as soon as the window shows.
+    EXPECT_GE(about.frameCount(), 1);
+    EXPECT_TRUE(about.animating());
+
+    const auto wallStart = std::chrono::steady_clock::now();
+    const std::clock_t cpuStart = std::clock();
+    const int64_t framesBefore = about.frameCount();
+    QTest::qWait(300);
+    const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
+    const double cpu = static_cast<double>(std::clock() - cpuStart) / CLOCKS_PER_SEC;
+    const int64_t frames = about.frameCount() - framesBefore;
+    EXPECT_GE(frames, 3) << "frames keep coming while the window is shown";
+    EXPECT_LE(frames, static_cast<int64_t>(wall * 60) + 3) << "about 60 frames per second";
+    EXPECT_LT(cpu, wall / 2) << "waiting between frames must not keep the processor busy";
+
+    QTest::mouseClick(&about, Qt::LeftButton, {}, QPoint(200, 200));
+    EXPECT_FALSE(about.isVisible());
+    EXPECT_FALSE(about.animating());
+    const int64_t stopped = about.frameCount();
+    QTest::qWait(100);
+    EXPECT_EQ(stopped, about.frameCount());
+}
+
+TEST_F(PictureWindowTest, AModalShowingReturnsOnAClickAndTheNextContinuesWhereItStopped) {
+    frmAbout about(program);
+    bool clicked = false;
+    QTimer::singleShot(100, &about, [&] {
+        clicked = true;
+        QTest::mouseClick(&about, Qt::LeftButton, {}, QPoint(50, 200));
+    });
+    QTimer::singleShot(10000, &about, [&] { about.reject(); }); // a hung test ends anyway
+    about.exec();
+    EXPECT_TRUE(clicked);
+
+    const auto before = about.creditSlots();
+    const int64_t frames = about.frameCount();
+    about.show();
+    ASSERT_GT(about.frameCount(), frames);
+    const int64_t steps = about.frameCount() - frames;
+    for (size_t i = 0; i < before.size(); ++i) {
+        const auto& now = about.creditSlots()[i];
+        if (before[i].x + static_cast<float>(steps) * before[i].speed > 386) continue; // started over
+        EXPECT_EQ(before[i].text, now.text);
+        EXPECT_FLOAT_EQ(before[i].x + static_cast<float>(steps) * before[i].speed, now.x);
+    }
+    about.hide();
+}
+
+} // namespace
