@@ -124,7 +124,7 @@ frmOptions::frmOptions(Program& program, clsCommonDialog& commonDialog, QWidget*
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(tabOptions_);
     layout->addLayout(bottom);
-    resize(540, 340);
+    resize(520, 320);
 
     connect(cmdAddIWAD_, &QPushButton::clicked, this, &frmOptions::addIwad);
     connect(cmdRemoveIWAD_, &QPushButton::clicked, this, &frmOptions::removeIwad);
