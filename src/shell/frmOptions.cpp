@@ -4,6 +4,7 @@
 #include "core/Program.h"
 #include "core/modParse.h"
 #include "core/modUtil.h"
+#include "resources/clsWad.h"
 #include "shell/Latin1.h"
 #include "shell/clsCommonDialog.h"
 
@@ -20,18 +21,10 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 
 namespace {
 
 const char* const kIwadKey = "IWADs";
-
-// Until the WAD reader is in: a file counts as an IWAD when its type tag says so.
-bool IsIwad(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    char tag[4] = {};
-    return in.read(tag, 4) && std::string(tag, 4) == "IWAD";
-}
 
 // The detect configuration knows IWADs by file name without folder and extension, in lower case.
 std::string DetectKey(const std::string& path) {
@@ -183,7 +176,9 @@ void frmOptions::addIwad() {
         commonDialog_.openFile(this, "Select a WAD file", "WAD files (*.wad)|*.wad|All files (*.*)|*.*");
     if (chosen.empty()) return;
     const std::string path = chosen.begin()->second;
-    if (!IsIwad(path)) {
+    clsWad wad;
+    wad.OpenWad(path);
+    if (wad.WadType() != 0) {
         program_.ui->message("Selected WAD file is not an IWAD.", Icon::Exclamation, Buttons::OK);
         return;
     }

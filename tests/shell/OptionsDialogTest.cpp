@@ -146,6 +146,8 @@ TEST_F(OptionsDialogTest, AddsNothingWhenRefusedOrCancelled) {
         {"file dialog cancelled", "", false, std::nullopt},
         {"a PWAD", dir.write("mod.wad", EmptyWad("PWAD")), true, std::nullopt},
         {"a file that is no WAD", dir.write("notes.wad", "hello"), true, std::nullopt},
+        {"an IWAD whose directory lies past its end",
+         dir.write("cut.wad", std::string("IWAD\x01\0\0\0\x0c\0\0\0", 12)), true, std::nullopt},
         {"a file that does not exist", dir.file("gone.wad"), true, std::nullopt},
         {"name box cancelled", iwad, false, std::nullopt},
         {"empty name", iwad, false, std::string()},
