@@ -1,0 +1,32 @@
+#pragma once
+// A picture box: shows an indexed picture with its colour table at a given position
+// of its drawing area, the background around it.
+#include "resources/modPicture.h"
+
+#include <QFrame>
+#include <QImage>
+#include <QPoint>
+
+class PictureBox : public QFrame, public PictureSurface {
+    Q_OBJECT
+public:
+    explicit PictureBox(QWidget* parent = nullptr);
+
+    int32_t surfaceWidth() const override { return width(); }
+    int32_t surfaceHeight() const override { return height(); }
+    void clearPicture() override;
+    void showPicture(const clsBitmap& bitmap, int32_t x, int32_t y, int32_t scale) override;
+
+    // The picture shown (null when cleared) and where, relative to the drawing area.
+    const QImage& picture() const { return picture_; }
+    QPoint picturePosition() const { return position_; }
+    int pictureScale() const { return scale_; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QImage picture_;
+    QPoint position_;
+    int scale_ = 1;
+};
