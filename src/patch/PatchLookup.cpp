@@ -1,0 +1,106 @@
+#include "patch/PatchLookup.h"
+
+#include "core/modParse.h"
+#include "core/modUtil.h"
+#include "engine/EngineTables.h"
+#include "engine/Flags.h"
+#include "patch/PatchLines.h"
+
+#include <cmath>
+
+namespace patchlookup {
+namespace {
+
+template <typename Fields> ViewIndex LabelIndex(const Fields& fields) {
+    ViewIndex index;
+    for (size_t i = 0; i < fields.size(); ++i)
+        if (fields[i].label) index.emplace(modUtil::UpperCase(fields[i].label), static_cast<int64_t>(i));
+    return index;
+}
+
+int Find(const ViewIndex& index, std::string_view key) {
+    const auto hit = index.find(key);
+    return hit == index.end() ? -1 : static_cast<int>(hit->second);
+}
+
+ViewIndex CheatLabelIndex() {
+    ViewIndex index;
+    for (size_t i = 0; i < kCheatLabels.size(); ++i)
+        index.emplace(modUtil::UpperCase(kCheatLabels[i]), static_cast<int64_t>(i));
+    return index;
+}
+
+bool IsNameSeparator(char c) {
+    return c == '+' || c == '|' || c == ',' || patchlines::IsBlank(c);
+}
+
+} // namespace
+
+int ThingFieldIndex(std::string_view key) {
+    static const ViewIndex index = LabelIndex(kThingFields);
+    return Find(index, key);
+}
+int StateFieldIndex(std::string_view key) {
+    static const ViewIndex index = LabelIndex(kStateFields);
+    return Find(index, key);
+}
+int SoundFieldIndex(std::string_view key) {
+    static const ViewIndex index = LabelIndex(kSoundFields);
+    return Find(index, key);
+}
+int WeaponFieldIndex(std::string_view key) {
+    static const ViewIndex index = LabelIndex(kWeaponFields);
+    return Find(index, key);
+}
+int AmmoFieldIndex(std::string_view key) {
+    static const ViewIndex index = LabelIndex(kAmmoFields);
+    return Find(index, key);
+}
+int MiscFieldIndex(std::string_view key) {
+    static const ViewIndex index = LabelIndex(kMiscFields);
+    return Find(index, key);
+}
+int CheatIndex(std::string_view key) {
+    static const ViewIndex index = CheatLabelIndex();
+    return Find(index, key);
+}
+
+FlagIndex::FlagIndex(const EngineValues& engine) {
+    if (!engine.flagNames) return;
+    const size_t count = std::min<size_t>(engine.flagNames->size(), 32);
+    for (size_t i = 0; i < count; ++i)
+        bits_.emplace(modUtil::UpperCase(engine.flagNames->keyAt(i)), static_cast<int64_t>(i));
+}
+
+int32_t FlagIndex::textToBits(std::string_view text, std::vector<std::string>* unknownNames) const {
+    const std::string_view t = patchlines::StripBlanks(text);
+    const double number = modParse::LeadingNumber(t);
+    // 2^31 .. 2^32 - 1 is the unsigned form of a value with bit 31 set.
+    if (number >= 2147483648.0 && number < 4294967296.0) {
+        const double rounded = std::nearbyint(number);
+        if (rounded < 4294967296.0) return static_cast<int32_t>(static_cast<uint32_t>(rounded));
+    }
+    // Negative numbers are the signed form of the same bit patterns; other tools write them.
+    if (number > 0 || t == "0" || (number < 0 && !t.empty() && t[0] == '-'))
+        return modParse::RoundToInt32(number);
+
+    int32_t bits = 0;
+    std::string upper;
+    size_t pos = 0;
+    while (pos < t.size()) {
+        while (pos < t.size() && IsNameSeparator(t[pos])) ++pos;
+        const size_t start = pos;
+        while (pos < t.size() && !IsNameSeparator(t[pos])) ++pos;
+        if (pos == start) break;
+        upper = modUtil::UpperCase(t.substr(start, pos - start));
+        const auto hit = bits_.find(upper);
+        if (hit != bits_.end()) {
+            bits = SetFlag(bits, static_cast<int32_t>(hit->second));
+        } else if (unknownNames) {
+            unknownNames->emplace_back(t.substr(start, pos - start));
+        }
+    }
+    return bits;
+}
+
+} // namespace patchlookup

@@ -1,0 +1,528 @@
+#include "core/FileIO.h"
+#include "core/Program.h"
+#include "core/modParse.h"
+#include "engine/Flags.h"
+#include "engine/modTables.h"
+#include "patch/PatchLines.h"
+#include "patch/PatchLookup.h"
+#include "patch/TextEscapes.h"
+#include "patch/modPatchFiles.h"
+
+#include <cmath>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+
+namespace modPatchFiles {
+
+using patchlines::StripBlanks;
+using patchlines::StripLeadingBlanks;
+using patchlookup::ViewIndex;
+
+namespace {
+
+enum class Block {
+    None,
+    Unsupported,
+    Thing,
+    Frame,
+    Sound,
+    Pointer,
+    Weapon,
+    Ammo,
+    Text,
+    Cheat,
+    Misc,
+    CodePtr,
+    Strings,
+    Pars
+};
+
+struct Keyword {
+    std::string_view word;
+    Block block;
+};
+// SPRITE and INCLUDE are recognised but unsupported: they end the current block.
+constexpr Keyword kKeywords[] = {
+    {"THING", Block::Thing},        {"FRAME", Block::Frame},         {"SOUND", Block::Sound},
+    {"POINTER", Block::Pointer},    {"WEAPON", Block::Weapon},       {"AMMO", Block::Ammo},
+    {"TEXT", Block::Text},          {"CHEAT", Block::Cheat},         {"MISC", Block::Misc},
+    {"[CODEPTR]", Block::CodePtr},  {"[STRINGS]", Block::Strings},   {"[PARS]", Block::Pars},
+    {"SPRITE", Block::Unsupported}, {"INCLUDE", Block::Unsupported},
+};
+
+const Keyword* FindKeyword(std::string_view upperWord) {
+    for (const Keyword& k : kKeywords)
+        if (k.word == upperWord) return &k;
+    return nullptr;
+}
+
+void UpperInto(std::string& out, std::string_view text) {
+    out.assign(text);
+    for (char& c : out)
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+}
+
+std::string Quoted(std::string_view text) {
+    return "\"" + std::string(text) + "\"";
+}
+
+// An index is valid for a table of `size` entries.
+bool InTable(int64_t index, size_t size) {
+    return index >= 0 && static_cast<uint64_t>(index) < size;
+}
+
+class Reader {
+public:
+    Reader(Program& program, std::string_view bytes, std::vector<PatchDiagnostic>* diagnostics)
+        : program_(program), engine_(program.engine), defaults_(program.defaultTables),
+          tables_(program.patchTables), patch_(program.patch), bytes_(bytes), cursor_(bytes),
+          diagnostics_(diagnostics) {}
+
+    // Runs the whole read; an empty result on success, else the failure message.
+    std::string run();
+    bool unsupportedSeen() const { return unsupportedSeen_; }
+
+private:
+    void note(int line, std::string reason) {
+        if (diagnostics_) diagnostics_->push_back({line, std::move(reason)});
+    }
+    bool versionsSeen() const { return versionSeen_ && formatSeen_; }
+
+    std::string handleEntry(int line, std::string_view key, std::string_view value);
+    std::string handleHeader(int line, std::string_view stripped);
+    void handleParLine(int line, size_t firstNumberWord);
+    std::string handleText(int line);
+    void applyEntry(int line, std::string_view value);
+    void applyString(int line, std::string_view value);
+    void applyCodePointer(int line, std::string_view value);
+    void setBlockIndex(int line, const char* what, std::string_view numberWord, int64_t offset, size_t size);
+
+    Program& program_;
+    const EngineValues& engine_;
+    const EngineTables& defaults_;
+    EngineTables& tables_;
+    PatchValues& patch_;
+    std::string_view bytes_;
+    patchlines::LineCursor cursor_;
+    std::vector<PatchDiagnostic>* diagnostics_;
+
+    bool headerSeen_ = false, versionSeen_ = false, formatSeen_ = false, unsupportedSeen_ = false;
+    Block block_ = Block::None;
+    bool blockValid_ = false; // the block's number lies inside its table
+    int64_t blockIndex_ = 0;
+
+    patchlines::WordList words_;
+    std::string upperKey_;
+    std::string upperWord_;
+
+    // Built on first use, once per read.
+    std::optional<patchlookup::FlagIndex> flags_;
+    std::optional<ViewIndex> mnemonics_, stringKeys_, defaultTexts_;
+    std::vector<std::string> unknownFlags_;
+};
+
+std::string Reader::run() {
+    while (!cursor_.atEnd()) {
+        const int line = cursor_.lineNumber();
+        std::string_view stripped = StripBlanks(cursor_.next());
+        if (stripped == kPatchHeader) {
+            headerSeen_ = true;
+            stripped = {};
+        }
+        if (!headerSeen_) return "Invalid patch file.";
+
+        const size_t eq = stripped.find('=');
+        std::string error;
+        if (eq != std::string_view::npos) {
+            error =
+                handleEntry(line, StripBlanks(stripped.substr(0, eq)), StripBlanks(stripped.substr(eq + 1)));
+        } else {
+            error = handleHeader(line, stripped);
+        }
+        if (!error.empty()) return error;
+    }
+    if (!headerSeen_) return "Invalid patch file.";
+    return {};
+}
+
+std::string Reader::handleEntry(int line, std::string_view key, std::string_view value) {
+    UpperInto(upperKey_, key);
+    if (block_ == Block::Pars && upperKey_ == "PAR") {
+        words_.split(value);
+        handleParLine(line, 0);
+        return {};
+    }
+    if (upperKey_ == "DOOM VERSION") {
+        const double v = modParse::LeadingNumber(value);
+        if (v != std::floor(v) || v < -32768 || v > 32767 || !engine_.readsVersion(static_cast<int>(v)))
+            return "Patch file version does not match engine version.";
+        versionSeen_ = true;
+        patch_.patchEngineVersion = static_cast<int16_t>(v);
+        return {};
+    }
+    if (upperKey_ == "PATCH FORMAT") {
+        if (modParse::LeadingNumber(value) != 6) return "Unsupported patch format.";
+        formatSeen_ = true;
+        return {};
+    }
+    if (upperKey_ == "ENGINE CONFIG" || upperKey_ == "IWAD" || upperKey_ == "DATA WAD") return {};
+    if (!upperKey_.empty() && upperKey_[0] == '#') return {}; // a commented-out entry
+    if (!versionsSeen()) {
+        note(line, "entry before the version lines");
+        return {};
+    }
+    applyEntry(line, value);
+    return {};
+}
+
+std::string Reader::handleHeader(int line, std::string_view stripped) {
+    words_.split(stripped);
+    if (words_.empty()) return {};
+    UpperInto(upperWord_, words_[0]);
+    const Keyword* keyword = FindKeyword(upperWord_);
+    if (!keyword) {
+        if (block_ == Block::Pars && upperWord_ == "PAR") {
+            handleParLine(line, 1);
+        } else {
+            note(line, "unknown block " + Quoted(words_[0]));
+        }
+        return {};
+    }
+
+    block_ = keyword->block;
+    blockValid_ = false;
+    blockIndex_ = 0;
+    switch (keyword->block) {
+    case Block::None:
+        break;
+    case Block::Unsupported:
+        unsupportedSeen_ = true;
+        note(line, "unsupported block " + Quoted(words_[0]));
+        break;
+    case Block::Thing:
+        setBlockIndex(line, "Thing", words_[1], -1, tables_.things.size());
+        if (blockValid_ && InTable(blockIndex_, tables_.thingNames.size()))
+            tables_.thingNames[blockIndex_] = std::string(words_[2]);
+        break;
+    case Block::Frame:
+        setBlockIndex(line, "Frame", words_[1], 0, tables_.states.size());
+        break;
+    case Block::Sound:
+        setBlockIndex(line, "Sound", words_[1], 0, tables_.sounds.size());
+        break;
+    case Block::Pointer:
+        setBlockIndex(line, "Pointer", words_[1], 0, engine_.codePointerStates.size());
+        if (blockValid_ && !InTable(engine_.codePointerStates[blockIndex_], tables_.stateActions.size())) {
+            note(line, "Pointer " + std::to_string(blockIndex_) + " belongs to a frame outside the table");
+            blockValid_ = false;
+        }
+        break;
+    case Block::Weapon:
+        setBlockIndex(line, "Weapon", words_[1], 0, tables_.weapons.size());
+        if (blockValid_ && InTable(blockIndex_, tables_.weaponNames.size()))
+            tables_.weaponNames[blockIndex_] = std::string(words_[2]);
+        break;
+    case Block::Ammo:
+        setBlockIndex(line, "Ammo", words_[1], 0, tables_.ammo.size());
+        if (blockValid_ && InTable(blockIndex_, tables_.ammoNames.size()))
+            tables_.ammoNames[blockIndex_] = std::string(words_[2]);
+        break;
+    case Block::Text:
+        blockValid_ = true;
+        UpperInto(upperKey_, stripped.substr(0, 4));
+        if (!versionsSeen() || upperKey_ != "TEXT") break;
+        if (words_.size() < 2) {
+            note(line, "Text block header without a number");
+            break;
+        }
+        return handleText(line);
+    case Block::Cheat:
+    case Block::Misc:
+    case Block::CodePtr:
+    case Block::Strings:
+    case Block::Pars:
+        blockValid_ = true;
+        break;
+    }
+    return {};
+}
+
+void Reader::setBlockIndex(int line, const char* what, std::string_view numberWord, int64_t offset,
+                           size_t size) {
+    if (numberWord.empty()) {
+        note(line, std::string(what) + " block header without a number");
+        return;
+    }
+    const int64_t number = modParse::LeadingInt32(numberWord);
+    blockIndex_ = number + offset;
+    blockValid_ = InTable(blockIndex_, size);
+    if (!blockValid_) note(line, std::string(what) + " " + std::to_string(number) + " is outside the table");
+}
+
+void Reader::handleParLine(int line, size_t firstNumberWord) {
+    const size_t numbers = words_.size() - firstNumberWord;
+    if (numbers != 2 && numbers != 3) {
+        note(line, "par line needs two or three numbers");
+        return;
+    }
+    AddParSlot(patch_);
+    ParRecord& par = patch_.parTimes[patch_.parCount - 1];
+    size_t w = firstNumberWord;
+    par.episode = numbers == 3 ? modParse::LeadingInt32(words_[w++]) : 0;
+    par.map = modParse::LeadingInt32(words_[w++]);
+    par.seconds = modParse::LeadingInt32(words_[w]);
+}
+
+std::string Reader::handleText(int line) {
+    const int32_t oldCount = modParse::LeadingInt32(words_[1]);
+    const int32_t newCount = words_.size() > 2 ? modParse::LeadingInt32(words_[2]) : 0;
+    size_t pos = cursor_.position();
+    const size_t start = pos;
+    bool completeOld = false, completeNew = false;
+    std::string oldText = ReadPatchText(oldCount, bytes_, pos, &completeOld);
+    std::string newText = ReadPatchText(newCount, bytes_, pos, &completeNew);
+    int linesPassed = 0;
+    for (size_t i = start; i < pos; ++i)
+        if (bytes_[i] == '\n') ++linesPassed;
+    cursor_.skipTo(pos, linesPassed);
+    if (!completeOld || !completeNew) {
+        note(line, "text block runs past the end of the file");
+        return {};
+    }
+
+    if (!defaultTexts_) {
+        defaultTexts_.emplace();
+        for (size_t i = 0; i < defaults_.strings.size(); ++i)
+            defaultTexts_->emplace(defaults_.strings[i].text, i);
+    }
+    const auto hit = defaultTexts_->find(oldText);
+    if (hit == defaultTexts_->end() || !InTable(static_cast<int64_t>(hit->second), tables_.strings.size()))
+        return "Could not find string replacement.";
+    StringRecord& target = tables_.strings[hit->second];
+    target.length = static_cast<int32_t>(newText.size());
+    target.text = std::move(newText);
+    return {};
+}
+
+void Reader::applyEntry(int line, std::string_view value) {
+    if (!blockValid_) {
+        if (block_ == Block::None) note(line, "entry outside a block");
+        return;
+    }
+    const size_t i = static_cast<size_t>(blockIndex_);
+    auto unknownKey = [&]() { note(line, "unknown key " + Quoted(upperKey_)); };
+    switch (block_) {
+    case Block::Thing: {
+        const int f = patchlookup::ThingFieldIndex(upperKey_);
+        if (f < 0) return unknownKey();
+        if (kThingFields[f].member == &ThingRecord::bits) {
+            if (!flags_) flags_.emplace(engine_);
+            unknownFlags_.clear();
+            tables_.things[i].bits = flags_->textToBits(value, &unknownFlags_);
+            for (const std::string& name : unknownFlags_) note(line, "unknown flag name " + Quoted(name));
+        } else {
+            tables_.things[i].*kThingFields[f].member = modParse::LeadingInt32(value);
+        }
+        return;
+    }
+    case Block::Frame: {
+        const int f = patchlookup::StateFieldIndex(upperKey_);
+        if (f < 0) return unknownKey();
+        tables_.states[i].*kStateFields[f].member = modParse::LeadingInt32(value);
+        return;
+    }
+    case Block::Sound: {
+        const int f = patchlookup::SoundFieldIndex(upperKey_);
+        if (f < 0) return unknownKey();
+        tables_.sounds[i].*kSoundFields[f].member = modParse::LeadingInt32(value);
+        return;
+    }
+    case Block::Weapon: {
+        const int f = patchlookup::WeaponFieldIndex(upperKey_);
+        if (f < 0) return unknownKey();
+        tables_.weapons[i].*kWeaponFields[f].member = modParse::LeadingInt32(value);
+        return;
+    }
+    case Block::Ammo: {
+        const int f = patchlookup::AmmoFieldIndex(upperKey_);
+        if (f < 0) return unknownKey();
+        tables_.ammo[i].*kAmmoFields[f].member = modParse::LeadingInt32(value);
+        return;
+    }
+    case Block::Misc: {
+        const int f = patchlookup::MiscFieldIndex(upperKey_);
+        if (f < 0) return unknownKey();
+        int32_t v = modParse::LeadingInt32(value);
+        // The byte-wide values are stored as the engine stores them: their low 8 bits.
+        if (kMiscFields[f].width == 8) v &= 0xFF;
+        tables_.misc.*kMiscFields[f].member = v;
+        return;
+    }
+    case Block::Cheat: {
+        const int c = patchlookup::CheatIndex(upperKey_);
+        if (c < 0) return unknownKey();
+        if (InTable(c, tables_.cheats.size())) tables_.cheats[c].text = CheatFromPatchText(value);
+        return;
+    }
+    case Block::Pointer: {
+        if (upperKey_ != "CODEP FRAME") return unknownKey();
+        const int64_t k = modParse::LeadingInt32(value);
+        if (!InTable(k, tables_.states.size())) {
+            note(line, "Codep Frame " + std::to_string(k) + " is outside the table");
+            return;
+        }
+        tables_.stateActions[engine_.codePointerStates[i]] = tables_.states[k].baseAction;
+        return;
+    }
+    case Block::CodePtr:
+        return applyCodePointer(line, value);
+    case Block::Strings:
+        return applyString(line, value);
+    case Block::Unsupported:
+        return;
+    case Block::Text:
+    case Block::Pars:
+    case Block::None:
+        note(line, "unknown key " + Quoted(upperKey_));
+        return;
+    }
+}
+
+void Reader::applyCodePointer(int line, std::string_view value) {
+    if (upperKey_.size() < 6 || upperKey_.compare(0, 5, "FRAME") != 0 || !patchlines::IsBlank(upperKey_[5])) {
+        note(line, "unknown key " + Quoted(upperKey_));
+        return;
+    }
+    const int64_t frame = modParse::LeadingInt32(StripBlanks(std::string_view(upperKey_).substr(6)));
+    if (!mnemonics_) {
+        mnemonics_.emplace();
+        if (engine_.codePointerMnemonics)
+            for (const auto& [key, mnemonic] : *engine_.codePointerMnemonics)
+                mnemonics_->emplace(mnemonic.text(), modParse::LeadingInt32(key));
+    }
+    const auto hit = mnemonics_->find(value);
+    if (hit == mnemonics_->end()) {
+        note(line, "unknown mnemonic " + Quoted(value));
+        return;
+    }
+    if (!InTable(frame, tables_.stateActions.size())) {
+        note(line, "Frame " + std::to_string(frame) + " is outside the table");
+        return;
+    }
+    tables_.stateActions[frame] = static_cast<int32_t>(hit->second);
+}
+
+void Reader::applyString(int line, std::string_view value) {
+    if (!stringKeys_) {
+        stringKeys_.emplace();
+        if (engine_.boomStrings) {
+            size_t i = 0;
+            for (const auto& entry : *engine_.boomStrings) stringKeys_->emplace(entry.first, i++);
+        }
+    }
+    const auto hit = stringKeys_->find(upperKey_);
+    if (hit == stringKeys_->end()) {
+        note(line, "unknown string mnemonic " + Quoted(upperKey_));
+        return;
+    }
+    std::string text(value);
+    std::string_view last = value;
+    // A backslash at the end of a line continues the text on the next line.
+    while (!last.empty() && last.back() == '\\') {
+        while (!text.empty() && patchlines::IsBlank(text.back())) text.pop_back();
+        if (!text.empty() && text.back() == '\\') text.pop_back();
+        if (cursor_.atEnd()) break;
+        const std::string_view raw = cursor_.next();
+        text.append(StripLeadingBlanks(raw));
+        last = StripBlanks(raw);
+    }
+    if (!InTable(static_cast<int64_t>(hit->second), tables_.strings.size())) {
+        note(line, "string " + Quoted(upperKey_) + " is outside the table");
+        return;
+    }
+    tables_.strings[hit->second].text = UnescapeString(text);
+}
+
+} // namespace
+
+bool ReadPatchBytes(Program& program, std::string_view bytes, const std::string& path,
+                    std::vector<PatchDiagnostic>* diagnostics) {
+    const std::string formerName = program.patch.patchFileName;
+    const bool formerNamed = program.patch.patchNamed, formerChanged = program.patch.patchChanged;
+    modTables::ResetPatchData(program);
+
+    Reader reader(program, bytes, diagnostics);
+    const std::string error = reader.run();
+    if (!error.empty()) {
+        program.patch.patchFileName = formerName;
+        program.patch.patchNamed = formerNamed;
+        program.patch.patchChanged = formerChanged;
+        program.ui->message(error, Icon::Exclamation, Buttons::OK);
+        return false;
+    }
+
+    PatchValues& patch = program.patch;
+    patch.patchFileName = path;
+    patch.patchNamed = true;
+    patch.patchChanged = false;
+    MiscRecord& misc = program.patchTables.misc;
+    for (const MiscField& field : kMiscFields)
+        if (field.firstCopy >= 0) misc.*field.member = misc.*kMiscFields[field.firstCopy].member;
+    if (reader.unsupportedSeen())
+        program.ui->message(
+            "Unsupported entries were found in the patch file. Those entries will be ignored. "
+            "This means that Zembrak3 will not save those entries again either!",
+            Icon::Exclamation, Buttons::OK);
+    return true;
+}
+
+bool ReadPatch(Program& program, const std::string& path, std::vector<PatchDiagnostic>* diagnostics) {
+    const std::optional<std::string> bytes = fileio::ReadFile(path);
+    if (!bytes) {
+        program.ui->message("Could not read the patch file " + path + ".", Icon::Exclamation, Buttons::OK);
+        return false;
+    }
+    return ReadPatchBytes(program, *bytes, path, diagnostics);
+}
+
+int32_t TextToBits(const EngineValues& engine, std::string_view text,
+                   std::vector<std::string>* unknownNames) {
+    return patchlookup::FlagIndex(engine).textToBits(text, unknownNames);
+}
+
+std::string ReadPatchText(int32_t count, std::string_view bytes, size_t& pos, bool* complete) {
+    std::string text;
+    int32_t read = 0;
+    while (read < count && pos < bytes.size()) {
+        const char c = bytes[pos++];
+        if (c == '\r' && pos < bytes.size()) {
+            const char d = bytes[pos++];
+            if (d == '\n') {
+                text.push_back('\n');
+            } else {
+                text.push_back(c);
+                text.push_back(d);
+            }
+        } else {
+            text.push_back(c);
+        }
+        ++read;
+    }
+    if (complete) *complete = read >= count;
+    return text;
+}
+
+std::string CheatFromPatchText(std::string_view text) {
+    std::string out(text);
+    for (char& c : out)
+        if (static_cast<unsigned char>(c) == 255) c = ' ';
+    return std::string(StripBlanks(out));
+}
+
+void AddParSlot(PatchValues& patch) {
+    patch.parTimes.resize(static_cast<size_t>(patch.parCount) + 1);
+    ++patch.parCount;
+}
+
+} // namespace modPatchFiles
