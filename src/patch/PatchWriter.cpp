@@ -1,0 +1,320 @@
+#include "core/FileIO.h"
+#include "core/Program.h"
+#include "engine/Flags.h"
+#include "patch/TextEscapes.h"
+#include "patch/modPatchFiles.h"
+#include "resources/clsWad.h"
+
+#include <algorithm>
+#include <unordered_map>
+
+namespace modPatchFiles {
+namespace {
+
+constexpr std::string_view kLineEnd = "\r\n";
+
+void Line(std::string& out, std::string_view text) {
+    out.append(text);
+    out.append(kLineEnd);
+}
+
+void Entry(std::string& buffer, std::string_view label, std::string_view value) {
+    buffer.append(label);
+    buffer.append(" = ");
+    buffer.append(value);
+    buffer.append(kLineEnd);
+}
+
+// A block: its header line, then the buffer as one more line.
+void Block(std::string& out, std::string_view header, const std::string& buffer) {
+    Line(out, header);
+    Line(out, buffer);
+}
+
+// The number of characters the reader counts in a TEXT block's text: a carriage
+// return takes the character after it along.
+int64_t TextBlockCount(std::string_view text) {
+    int64_t count = 0;
+    for (size_t i = 0; i < text.size(); ++i, ++count)
+        if (text[i] == '\r' && i + 1 < text.size()) ++i;
+    return count;
+}
+
+std::string NameOf(const std::vector<std::string>& names, size_t i) {
+    return i < names.size() ? names[i] : std::string();
+}
+
+template <typename Record, size_t N>
+void FieldLines(std::string& buffer, const std::array<RecordField<Record>, N>& fields, const Record& patch,
+                const Record& defaults) {
+    for (const auto& field : fields)
+        if (field.label && patch.*field.member != defaults.*field.member)
+            Entry(buffer, field.label, std::to_string(patch.*field.member));
+}
+
+// Tables whose entries are written as "Name n (name)" blocks with their fields.
+template <typename Record, size_t N>
+void NamedSection(std::string& out, std::string& buffer, const char* word, int numberOffset,
+                  const std::array<RecordField<Record>, N>& fields, const std::vector<Record>& patch,
+                  const std::vector<Record>& defaults, const std::vector<std::string>& patchNames,
+                  const std::vector<std::string>& defaultNames) {
+    bool any = false;
+    const size_t count = std::min(patch.size(), defaults.size());
+    for (size_t i = 0; i < count; ++i) {
+        buffer.clear();
+        FieldLines(buffer, fields, patch[i], defaults[i]);
+        const std::string name = NameOf(patchNames, i);
+        if (buffer.empty() && name == NameOf(defaultNames, i)) continue;
+        Block(out, std::string(word) + " " + std::to_string(i + numberOffset) + " (" + name + ")", buffer);
+        any = true;
+    }
+    if (any) out.append("\r\n\r\n");
+}
+
+void ThingSection(std::string& out, std::string& buffer, const Program& program) {
+    const EngineTables& patch = program.patchTables;
+    const EngineTables& defaults = program.defaultTables;
+    bool any = false;
+    const size_t count = std::min(patch.things.size(), defaults.things.size());
+    for (size_t i = 0; i < count; ++i) {
+        buffer.clear();
+        const ThingRecord& p = patch.things[i];
+        const ThingRecord& d = defaults.things[i];
+        for (const auto& field : kThingFields) {
+            if (p.*field.member == d.*field.member) continue;
+            Entry(buffer, field.label,
+                  field.member == &ThingRecord::bits ? BitsToText(program.engine, p.bits)
+                                                     : std::to_string(p.*field.member));
+        }
+        const std::string name = NameOf(patch.thingNames, i);
+        if (buffer.empty() && name == NameOf(defaults.thingNames, i)) continue;
+        Block(out, "Thing " + std::to_string(i + 1) + " (" + name + ")", buffer);
+        any = true;
+    }
+    if (any) out.append("\r\n\r\n");
+}
+
+template <typename Record, size_t N>
+void NumberedSection(std::string& out, std::string& buffer, const char* word,
+                     const std::array<RecordField<Record>, N>& fields, const std::vector<Record>& patch,
+                     const std::vector<Record>& defaults) {
+    bool any = false;
+    const size_t count = std::min(patch.size(), defaults.size());
+    for (size_t i = 0; i < count; ++i) {
+        buffer.clear();
+        FieldLines(buffer, fields, patch[i], defaults[i]);
+        if (buffer.empty()) continue;
+        Block(out, std::string(word) + " " + std::to_string(i), buffer);
+        any = true;
+    }
+    if (any) out.append("\r\n\r\n");
+}
+
+// Changed actions that have no mnemonic (extended) or no engine state and pointer to
+// express them (classic) cannot be written; they are left out.
+void CodePointerSection(std::string& out, std::string& buffer, const Program& program) {
+    const EngineTables& patch = program.patchTables;
+    const EngineTables& defaults = program.defaultTables;
+    const EngineValues& engine = program.engine;
+    const size_t count = std::min(patch.stateActions.size(), defaults.stateActions.size());
+    buffer.clear();
+    if (engine.extendedMode) {
+        for (size_t i = 0; i < count; ++i) {
+            if (patch.stateActions[i] == defaults.stateActions[i]) continue;
+            const SettingsValue* mnemonic =
+                engine.codePointerMnemonics
+                    ? engine.codePointerMnemonics->find(std::to_string(patch.stateActions[i]))
+                    : nullptr;
+            if (!mnemonic) continue;
+            Entry(buffer, "Frame " + std::to_string(i), mnemonic->text());
+        }
+        if (!buffer.empty()) {
+            Line(out, "[CODEPTR]");
+            Line(out, buffer);
+            out.append("\r\n\r\n");
+        }
+        return;
+    }
+
+    std::unordered_map<int32_t, size_t> stateWithAction, pointerOfState;
+    for (size_t j = 0; j < patch.states.size(); ++j) stateWithAction.emplace(patch.states[j].baseAction, j);
+    for (size_t k = 0; k < engine.codePointerStates.size(); ++k)
+        pointerOfState.emplace(engine.codePointerStates[k], k);
+    bool any = false;
+    for (size_t i = 0; i < count; ++i) {
+        if (patch.stateActions[i] == defaults.stateActions[i]) continue;
+        const auto j = stateWithAction.find(patch.stateActions[i]);
+        const auto k = pointerOfState.find(static_cast<int32_t>(i));
+        if (j == stateWithAction.end() || k == pointerOfState.end()) continue;
+        Line(out, "Pointer " + std::to_string(k->second) + " (Frame " + std::to_string(i) + ")");
+        Line(out, "Codep Frame = " + std::to_string(j->second));
+        Line(out, "");
+        any = true;
+    }
+    if (any) out.append("\r\n\r\n");
+}
+
+void CheatSection(std::string& out, std::string& buffer, const Program& program) {
+    const auto& patch = program.patchTables.cheats;
+    const auto& defaults = program.defaultTables.cheats;
+    buffer.clear();
+    const size_t count = std::min({kCheatLabels.size(), patch.size(), defaults.size()});
+    for (size_t i = 0; i < count; ++i)
+        if (patch[i].text != defaults[i].text)
+            Entry(buffer, kCheatLabels[i], PadCheatText(patch[i].text, patch[i].length));
+    if (buffer.empty()) return;
+    out.append("\r\n\r\n");
+    Block(out, "Cheat 0", buffer);
+}
+
+void MiscSection(std::string& out, std::string& buffer, const Program& program) {
+    const MiscRecord& patch = program.patchTables.misc;
+    const MiscRecord& defaults = program.defaultTables.misc;
+    buffer.clear();
+    for (const MiscField& field : kMiscFields) {
+        if (!field.label || patch.*field.member == defaults.*field.member) continue;
+        const int32_t v = patch.*field.member;
+        Entry(buffer, field.label, std::to_string(field.width == 8 ? (v & 0xFF) : v));
+    }
+    if (buffer.empty()) return;
+    out.append("\r\n\r\n");
+    Block(out, "Misc 0", buffer);
+}
+
+void ParSection(std::string& out, std::string& buffer, const PatchValues& patch) {
+    buffer.clear();
+    const size_t count = std::min(static_cast<size_t>(std::max(patch.parCount, 0)), patch.parTimes.size());
+    for (size_t i = 0; i < count; ++i) {
+        const ParRecord& par = patch.parTimes[i];
+        std::string line = "par ";
+        if (par.episode != 0) line += std::to_string(par.episode) + " ";
+        line += std::to_string(par.map) + " " + std::to_string(par.seconds);
+        AppendBlockLine(buffer, line);
+    }
+    if (buffer.empty()) return;
+    Line(out, "[PARS]");
+    Line(out, buffer);
+    out.append("\r\n\r\n");
+}
+
+void TextSection(std::string& out, std::string& buffer, const Program& program) {
+    const auto& patch = program.patchTables.strings;
+    const auto& defaults = program.defaultTables.strings;
+    const EngineValues& engine = program.engine;
+    buffer.clear();
+    if (engine.extendedMode) {
+        if (!engine.boomStrings) return;
+        const size_t count = std::min(engine.boomStrings->size(), patch.size());
+        for (size_t i = 0; i < count; ++i) {
+            if (UnescapeString(engine.boomStrings->valueAt(i).text()) == patch[i].text) continue;
+            Entry(buffer, engine.boomStrings->keyAt(i), EscapeString(patch[i].text));
+        }
+        if (buffer.empty()) return;
+        out.append("\r\n\r\n");
+        Block(out, "[STRINGS]", buffer);
+        return;
+    }
+    const size_t count = std::min(patch.size(), defaults.size());
+    for (size_t i = 0; i < count; ++i) {
+        if (patch[i].text == defaults[i].text) continue;
+        Line(out, "Text " + std::to_string(TextBlockCount(defaults[i].text)) + " " +
+                      std::to_string(TextBlockCount(patch[i].text)));
+        out.append(defaults[i].text);
+        Line(out, patch[i].text);
+        Line(out, "");
+    }
+}
+
+} // namespace
+
+PatchInfoLines InfoLinesOf(const WadSet& wads) {
+    PatchInfoLines info;
+    if (wads.iwadFile) info.iwad = wads.iwadFile->WadFileName();
+    if (wads.dataWadFile) info.dataWad = wads.dataWadFile->WadFileName();
+    return info;
+}
+
+std::string PatchFileText(const Program& program, const PatchInfoLines& info) {
+    const EngineTables& patch = program.patchTables;
+    const EngineTables& defaults = program.defaultTables;
+    std::string out;
+    out.reserve(4096);
+    std::string buffer;
+
+    Line(out, kPatchHeader);
+    Line(out, "# Created with " + program.versionText);
+    Line(out, "");
+    Line(out, "# General version information");
+    Line(out, "Doom version = " + std::to_string(program.patch.patchEngineVersion));
+    Line(out, "Patch format = " + std::to_string(program.patch.patchFormat));
+    Line(out, "");
+    Line(out, "# Info for Zembrak3");
+    Line(out, "Engine config = " + program.engine.engineConfigFile);
+    if (info.dataWad) Line(out, "Data WAD = " + *info.dataWad);
+    Line(out, "IWAD = " + info.iwad);
+    Line(out, "");
+    Line(out, "");
+
+    ThingSection(out, buffer, program);
+    NumberedSection(out, buffer, "Frame", kStateFields, patch.states, defaults.states);
+    NumberedSection(out, buffer, "Sound", kSoundFields, patch.sounds, defaults.sounds);
+    CodePointerSection(out, buffer, program);
+    NamedSection(out, buffer, "Weapon", 0, kWeaponFields, patch.weapons, defaults.weapons, patch.weaponNames,
+                 defaults.weaponNames);
+    NamedSection(out, buffer, "Ammo", 0, kAmmoFields, patch.ammo, defaults.ammo, patch.ammoNames,
+                 defaults.ammoNames);
+    CheatSection(out, buffer, program);
+    MiscSection(out, buffer, program);
+    ParSection(out, buffer, program.patch);
+    TextSection(out, buffer, program);
+    return out;
+}
+
+bool WritePatch(Program& program, const std::string& path) {
+    return WritePatch(program, path, InfoLinesOf(program.wads));
+}
+
+bool WritePatch(Program& program, const std::string& path, const PatchInfoLines& info) {
+    const std::string text = PatchFileText(program, info);
+    std::string error;
+    if (program.programConfig.ReadSetting("createBackup", SettingsValue(), false).number() == 1 &&
+        fileio::FileExists(path) && !fileio::CopyFileReplacing(path, path + ".bak", &error)) {
+        program.ui->message("Could not make the backup copy " + path + ".bak, so the patch was not saved.\n" +
+                                error,
+                            Icon::Exclamation, Buttons::OK);
+        return false;
+    }
+    if (!fileio::WriteFileAtomic(path, text, &error)) {
+        program.ui->message("Could not write the patch file " + path + ".\n" + error, Icon::Exclamation,
+                            Buttons::OK);
+        return false;
+    }
+    program.programLog.Add("Saved " + path);
+    return true;
+}
+
+void AppendBlockLine(std::string& buffer, std::string_view line) {
+    buffer.append(line);
+    buffer.append(kLineEnd);
+}
+
+std::string BitsToText(const EngineValues& engine, int32_t bits) {
+    if (bits == 0) return "0";
+    if (!engine.extendedMode) return std::to_string(static_cast<uint32_t>(bits));
+    std::string text;
+    const size_t count = engine.flagNames ? std::min<size_t>(engine.flagNames->size(), 32) : 0;
+    for (size_t i = 0; i < count; ++i) {
+        if (GetFlag(bits, static_cast<int32_t>(i)) != 1) continue;
+        if (!text.empty()) text += " + ";
+        text += engine.flagNames->keyAt(i);
+    }
+    return text;
+}
+
+std::string PadCheatText(const std::string& text, int16_t length) {
+    std::string out = text;
+    if (static_cast<int>(out.size()) < length) out.append(static_cast<size_t>(length) - out.size(), '\xFF');
+    return out;
+}
+
+} // namespace modPatchFiles
