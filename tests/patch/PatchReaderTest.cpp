@@ -1,0 +1,389 @@
+#include "SmallEngine.h"
+
+#include "patch/modPatchFiles.h"
+#include "support/ScriptedUserInterface.h"
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <string>
+#include <vector>
+
+using modPatchFiles::PatchDiagnostic;
+using modPatchFiles::ReadPatchBytes;
+
+namespace {
+
+const char* kUnsupported = "Unsupported entries were found in the patch file. Those entries will be ignored. "
+                           "This means that Zembrak3 will not save those entries again either!";
+
+struct ReaderTest : ::testing::Test {
+    ScriptedUserInterface ui;
+    Program program{ui};
+    std::vector<PatchDiagnostic> diagnostics;
+
+    void SetUp() override { MakeSmallEngine(program, false); }
+
+    // Reads a patch that starts with the header and version lines.
+    bool Read(const std::string& body) {
+        return ReadPatchBytes(program, kPatchStart + body, "test.deh", &diagnostics);
+    }
+    bool ReadRaw(const std::string& text) { return ReadPatchBytes(program, text, "test.deh", &diagnostics); }
+
+    std::vector<std::string> Reasons() const {
+        std::vector<std::string> out;
+        for (const auto& d : diagnostics) out.push_back(std::to_string(d.line) + ": " + d.reason);
+        return out;
+    }
+};
+
+TEST_F(ReaderTest, HeaderVersionAndFormatLinesDecideWhetherThePatchIsRead) {
+    const struct {
+        const char* text;
+        const char* failure; // null: read succeeds
+        int16_t version;     // patchEngineVersion afterwards
+    } cases[] = {
+        {"  Patch File for DeHackEd v3.0 \t\nDoom version = 21\nPatch format = 6\n", nullptr, 21},
+        {"patch file for dehacked v3.0\n", "Invalid patch file.", 0},
+        {"\nPatch File for DeHackEd v3.0\n", "Invalid patch file.", 0},
+        {"", "Invalid patch file.", 0},
+        {"Patch File for DeHackEd v3.0\r\ndoom VERSION=21\r\nPatch format = 6.0\r\n", nullptr, 21},
+        // A version the engine also reads is kept, so saving again keeps it.
+        {"Patch File for DeHackEd v3.0\nDoom version = 19\nPatch format = 6\n", nullptr, 19},
+        {"Patch File for DeHackEd v3.0\nDoom version = 20\nPatch format = 6\n",
+         "Patch file version does not match engine version.", 0},
+        {"Patch File for DeHackEd v3.0\nDoom version = 21.5\n",
+         "Patch file version does not match engine version.", 0},
+        {"Patch File for DeHackEd v3.0\nDoom version = 1e300\n",
+         "Patch file version does not match engine version.", 0},
+        {"Patch File for DeHackEd v3.0\nDoom version = 21\nPatch format = 5\n", "Unsupported patch format.",
+         0},
+        // The checks hold for such lines in any block.
+        {"Patch File for DeHackEd v3.0\nDoom version = 21\nPatch format = 6\nThing 1\nDoom version = 2021\n",
+         "Patch file version does not match engine version.", 0},
+        {"Patch File for DeHackEd v3.0\nDoom version = 21\nPatch format = 6\nText 3 3\nabcxyz\n",
+         "Could not find string replacement.", 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        MakeSmallEngine(program, false);
+        program.patch.patchFileName = "former.deh";
+        program.patch.patchNamed = true;
+        program.patch.patchChanged = true;
+        if (c.failure) ui.expectMessage(c.failure, Icon::Exclamation);
+        const bool ok = ReadRaw(c.text);
+        ui.verify();
+        EXPECT_EQ(c.failure == nullptr, ok);
+        if (ok) {
+            EXPECT_EQ(c.version, program.patch.patchEngineVersion);
+            EXPECT_EQ("test.deh", program.patch.patchFileName);
+            EXPECT_TRUE(program.patch.patchNamed);
+            EXPECT_FALSE(program.patch.patchChanged);
+        } else {
+            // A refused patch leaves the former document's name and state alone.
+            EXPECT_EQ("former.deh", program.patch.patchFileName);
+            EXPECT_TRUE(program.patch.patchNamed);
+            EXPECT_TRUE(program.patch.patchChanged);
+        }
+    }
+}
+
+TEST_F(ReaderTest, EntriesTakeEffectOnlyBelowBothVersionLines) {
+    ASSERT_TRUE(ReadRaw("Patch File for DeHackEd v3.0\n"
+                        "Thing 1 (Early)\nHit points = 5\n"
+                        "Doom version = 21\nHit points = 6\n"
+                        "Patch format = 6\nSpeed = 9\n"
+                        "[PARS]\npar 1 30\n"));
+    // The header's name and the par line count without the version lines.
+    EXPECT_EQ("Early", program.patchTables.thingNames[0]);
+    EXPECT_EQ(20, program.patchTables.things[0].hitPoints);
+    EXPECT_EQ(9, program.patchTables.things[0].speed);
+    EXPECT_EQ(1, program.patch.parCount);
+    EXPECT_EQ(
+        (std::vector<std::string>{"3: entry before the version lines", "5: entry before the version lines"}),
+        Reasons());
+}
+
+TEST_F(ReaderTest, BlockHeadersAddressTheirTableEntries) {
+    ASSERT_TRUE(Read("Thing 1 (Big One)\nHit points = 100\nBits = 4\n"
+                     "Thing 5\nSpeed = 3\n"
+                     "Frame 0\nDuration = 7\nSprite subnumber = 32769\nNext frame = 0\n"
+                     "Sound 3\nValue = 99\nZero 1 = 12\n"
+                     "Weapon 0 (Hand)\nAmmo type = 1\nFiring frame = 3\n"
+                     "Ammo 1 (Buckshot)\nMax ammo = 77\nPer ammo = 8\n"
+                     "Misc 0\nInitial Health = 120\nMonsters Infight = 221\n"
+                     "Cheat 0\nGod mode = abc\xFF\xFF\nLevel Warp = idwarp\n"));
+    const EngineTables& t = program.patchTables;
+    EXPECT_EQ("Big One", t.thingNames[0]);
+    EXPECT_EQ(100, t.things[0].hitPoints);
+    EXPECT_EQ(4, t.things[0].bits);
+    EXPECT_EQ("", t.thingNames[4]);
+    EXPECT_EQ(3, t.things[4].speed);
+    EXPECT_EQ(7, t.states[0].duration);
+    EXPECT_EQ(32769, t.states[0].spriteSubnumber);
+    EXPECT_EQ(0, t.states[0].nextFrame);
+    EXPECT_EQ(99, t.sounds[3].priority);
+    EXPECT_EQ(12, t.sounds[3].link);
+    EXPECT_EQ("Hand", t.weaponNames[0]);
+    EXPECT_EQ(1, t.weapons[0].ammoType);
+    EXPECT_EQ(3, t.weapons[0].firingFrame);
+    EXPECT_EQ("Buckshot", t.ammoNames[1]);
+    EXPECT_EQ((AmmoRecord{77, 8}), t.ammo[1]);
+    EXPECT_EQ(120, t.misc.initialHealth);
+    EXPECT_EQ(221, t.misc.monstersInfight);
+    EXPECT_EQ("abc", t.cheats[2].text);
+    EXPECT_EQ(5, t.cheats[2].length) << "the cheat's length stays";
+    EXPECT_EQ("idwarp", t.cheats[14].text);
+    EXPECT_TRUE(diagnostics.empty()) << ::testing::PrintToString(Reasons());
+}
+
+TEST_F(ReaderTest, KeysIgnoreLetterCaseAndBlanksAndCommentsEndNumbers) {
+    ASSERT_TRUE(Read("  thing\t2\t( Shotgun  lady )  \n"
+                     "\tHIT POINTS\t=\t45 # was 30\n"
+                     "far attack FRAME=1 2\n"
+                     "# Speed = 1\n"));
+    EXPECT_EQ("Shotgun  lady", program.patchTables.thingNames[1]);
+    EXPECT_EQ(45, program.patchTables.things[1].hitPoints);
+    EXPECT_EQ(12, program.patchTables.things[1].farAttackFrame) << "blanks inside a number are skipped";
+    EXPECT_EQ(8, program.patchTables.things[1].speed);
+    EXPECT_TRUE(diagnostics.empty()) << ::testing::PrintToString(Reasons());
+}
+
+TEST_F(ReaderTest, LineFeedOnlyFilesReadLikeCarriageReturnLineFeedOnes) {
+    const std::string lf = "Patch File for DeHackEd v3.0\nDoom version = 21\nPatch format = 6\n"
+                           "Thing 3 (X)\nHit points = 7\nText 12 5\nHello world!Howdy\n"
+                           "[STRINGS]\n[PARS]\npar 3 1 20\n";
+    std::string crlf;
+    for (char c : lf) crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
+    ASSERT_TRUE(ReadRaw(lf));
+    const EngineTables fromLf = program.patchTables;
+    const PatchValues patchLf = program.patch;
+    ASSERT_TRUE(ReadRaw(crlf));
+    EXPECT_EQ(fromLf, program.patchTables);
+    EXPECT_EQ(patchLf.parTimes, program.patch.parTimes);
+    EXPECT_EQ("Howdy", program.patchTables.strings[0].text);
+    EXPECT_EQ(7, program.patchTables.things[2].hitPoints);
+}
+
+TEST_F(ReaderTest, NumbersOutsideTheTablesAreIgnoredAndReported) {
+    const EngineTables before = program.patchTables;
+    ASSERT_TRUE(Read("Thing 0 (Nobody)\nHit points = 1\n"
+                     "Thing 6 (Nobody)\nHit points = 1\n"
+                     "Thing\nHit points = 1\n"
+                     "Frame 24\nDuration = 1\n"
+                     "Frame -1\nDuration = 1\n"
+                     "Sound 99999999999\nValue = 1\n"
+                     "Weapon 2\nAmmo type = 3\n"
+                     "Ammo 2\nMax ammo = 3\n"
+                     "Pointer 5 (Frame 1)\nCodep Frame = 2\n"
+                     "Pointer 0 (Frame 1)\nCodep Frame = 24\n"
+                     "[CODEPTR]\nFrame 24 = Chase\nFrame 3 = chase\nFrame 3 = Nothing\nPointer 3 = Chase\n"));
+    EXPECT_EQ(before, program.patchTables);
+    EXPECT_EQ((std::vector<std::string>{
+                  "4: Thing 0 is outside the table",
+                  "6: Thing 6 is outside the table",
+                  "8: Thing block header without a number",
+                  "10: Frame 24 is outside the table",
+                  "12: Frame -1 is outside the table",
+                  "14: Sound 2147483647 is outside the table",
+                  "16: Weapon 2 is outside the table",
+                  "18: Ammo 2 is outside the table",
+                  "20: Pointer 5 is outside the table",
+                  "23: Codep Frame 24 is outside the table",
+                  "25: Frame 24 is outside the table",
+                  "26: unknown mnemonic \"chase\"",
+                  "27: unknown mnemonic \"Nothing\"",
+                  "28: unknown key \"POINTER 3\"",
+              }),
+              Reasons());
+}
+
+TEST_F(ReaderTest, UnknownKeysBlocksAndEntriesOutsideBlocksAreReported) {
+    ASSERT_TRUE(Read("Hit points = 3\n"
+                     "Thing 1\nBlood color = 3\n"
+                     "[MUSIC]\nWoof bits = 1\n"
+                     "Misc 0\nMonsters Ignore Each Other = 1\n"));
+    EXPECT_EQ((std::vector<std::string>{"4: entry outside a block", "6: unknown key \"BLOOD COLOR\"",
+                                        "7: unknown block \"[MUSIC]\"", "8: unknown key \"WOOF BITS\"",
+                                        "10: unknown key \"MONSTERS IGNORE EACH OTHER\""}),
+              Reasons());
+}
+
+TEST_F(ReaderTest, BitsAreNumbersOrWholeFlagNames) {
+    const struct {
+        const char* text;
+        int32_t bits;
+    } cases[] = {
+        {"4", 4},
+        {"0", 0},
+        {"", 0},
+        {"4294967295", -1},
+        {"2147483648", INT32_MIN},
+        {"-1073741818", -1073741818},
+        {"SOLID+SHOOTABLE", 6},
+        {"solid | Shootable", 6},
+        {"SOLID, SPECIAL", 3},
+        {"SOLID\tTRANSLUCENT", static_cast<int32_t>(0x80000002u)},
+        {"INFLOAT", 1 << 4},
+        {"FLOAT", 1 << 3},
+        {"TRANSLATION2", 1 << 6},
+        {"FLOAT+INFLOAT+BOUNCES", (1 << 3) | (1 << 4)},
+        {"BOUNCES", 0},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(c.bits, modPatchFiles::TextToBits(program.engine, c.text)) << '"' << c.text << '"';
+
+    std::vector<std::string> unknown;
+    modPatchFiles::TextToBits(program.engine, "FLOAT|BOUNCES|friend", &unknown);
+    EXPECT_EQ((std::vector<std::string>{"BOUNCES", "friend"}), unknown);
+}
+
+TEST_F(ReaderTest, WrittenFlagNamesReadBackAsWritten) {
+    MakeSmallEngine(program, true);
+    for (const int32_t bits : {1 << 4, 1 << 6, (1 << 3) | (1 << 5), static_cast<int32_t>(0x80000010u)})
+        EXPECT_EQ(bits,
+                  modPatchFiles::TextToBits(program.engine, modPatchFiles::BitsToText(program.engine, bits)));
+}
+
+TEST_F(ReaderTest, CodePointersChangeStateActions) {
+    ASSERT_TRUE(Read("Pointer 2 (Frame 9)\nCodep Frame = 20\n"
+                     "[CODEPTR]\nFrame 10 = Fall\nFRAME\t11 = Look\nframe 1 = NULL\n"));
+    const auto& actions = program.patchTables.stateActions;
+    EXPECT_EQ(2, actions[4]) << "pointer 2 belongs to state 4; state 20 has the chase action";
+    EXPECT_EQ(0, actions[9]);
+    EXPECT_EQ(3, actions[10]);
+    EXPECT_EQ(1, actions[11]);
+    EXPECT_EQ(0, actions[1]);
+    EXPECT_EQ(3, program.patchTables.states[4].baseAction) << "the engine's own action stays";
+}
+
+TEST_F(ReaderTest, StringsJoinContinuedLinesAndUnescape) {
+    MakeSmallEngine(program, true);
+    ASSERT_TRUE(Read("[Strings]\n"
+                     "GOTARMOR = ab\\   \n  cd\\\n\tef\n"
+                     "hustr_e1m1=line\\nbreak # kept\n"
+                     "NOSUCH = x\\\nQUITMSG = next\n"
+                     "PD_BLUEK = last\\"));
+    const auto& s = program.patchTables.strings;
+    EXPECT_EQ("abcdef", s[0].text);
+    EXPECT_EQ("line\nbreak # kept", s[1].text);
+    EXPECT_EQ("next", s[2].text) << "an unknown mnemonic does not swallow the next line";
+    EXPECT_EQ("last", s[3].text) << "a continuation at the end of the file";
+    EXPECT_EQ((std::vector<std::string>{"9: unknown string mnemonic \"NOSUCH\""}), Reasons());
+}
+
+TEST_F(ReaderTest, TextBlocksCountCarriageReturnLineFeedAsOneCharacter) {
+    // Old "line one\nline" (13 characters) written with CR LF; new text "A\r\nB" is 3.
+    ASSERT_TRUE(Read("Text 13 3\r\nline one\r\nlineA\r\nB\r\n"
+                     "Text 4 4\nTROOBOSS\n"
+                     "Thing 1\nHit points = 9\n"));
+    const auto& s = program.patchTables.strings;
+    EXPECT_EQ("A\nB", s[2].text);
+    EXPECT_EQ(3, s[2].length);
+    EXPECT_EQ("BOSS", s[1].text) << "the first of two equal default texts";
+    EXPECT_EQ("TROO", s[3].text);
+    EXPECT_EQ(9, program.patchTables.things[0].hitPoints) << "reading goes on after the texts";
+}
+
+TEST_F(ReaderTest, ExtendedEnginesHaveNoDefaultTextsToReplace) {
+    MakeSmallEngine(program, true);
+    ui.expectMessage("Could not find string replacement.", Icon::Exclamation);
+    EXPECT_FALSE(Read("Text 4 4\nTROOBOSS\n"));
+}
+
+TEST_F(ReaderTest, UnsupportedBlocksEndTheCurrentBlockAndAreReported) {
+    ui.expectMessage(kUnsupported, Icon::Exclamation);
+    ASSERT_TRUE(Read("Sound 5\nValue = 1\nSprite 3\nOffset = 77\nInclude other.deh\nValue = 2\n"));
+    EXPECT_EQ(1, program.patchTables.sounds[5].priority);
+    EXPECT_EQ(0, program.patchTables.sounds[5].offset);
+    EXPECT_EQ(
+        (std::vector<std::string>{"6: unsupported block \"Sprite\"", "8: unsupported block \"Include\""}),
+        Reasons());
+}
+
+TEST_F(ReaderTest, ParLinesAddParTimes) {
+    ASSERT_TRUE(Read("[PARS]\npar 2 120\npar  1 2   30   # 00:30\nPAR\t3\t4\npar 1\npar 1 2 3 4\n"
+                     "Thing 1\npar 9 9\n"));
+    const auto& p = program.patch;
+    ASSERT_EQ(3, p.parCount);
+    EXPECT_EQ((ParRecord{0, 2, 120}), p.parTimes[0]);
+    EXPECT_EQ((ParRecord{1, 2, 30}), p.parTimes[1]);
+    EXPECT_EQ((ParRecord{0, 3, 4}), p.parTimes[2]);
+    EXPECT_EQ(
+        (std::vector<std::string>{"8: par line needs two or three numbers",
+                                  "9: par line needs two or three numbers", "11: unknown block \"par\""}),
+        Reasons());
+}
+
+TEST_F(ReaderTest, MiscCopiesFollowTheirFirstValue) {
+    ASSERT_TRUE(Read("Misc 0\nMax Health = 150\nBFG Cells/Shot = 30\nSoulsphere Health = 300\n"
+                     "God Mode Health = 999\nMax Armor = -5\n"));
+    const MiscRecord& m = program.patchTables.misc;
+    EXPECT_EQ(150, m.maxHealth);
+    EXPECT_EQ(150, m.maxHealth2);
+    EXPECT_EQ(30, m.bfgCellsPerShot);
+    EXPECT_EQ(30, m.bfgCellsPerShot2);
+    EXPECT_EQ(30, m.bfgCellsPerShot3);
+    EXPECT_EQ(300 & 0xFF, m.soulsphereHealth) << "a byte-wide value keeps its low 8 bits";
+    EXPECT_EQ(999, m.godModeHealth2);
+    EXPECT_EQ(-5, m.maxArmor2);
+    EXPECT_EQ(200, m.maxSoulsphere2);
+}
+
+TEST(CheatFromPatchText, PaddingAndBlanksAreRemoved) {
+    EXPECT_EQ("abc", modPatchFiles::CheatFromPatchText("abc\xFF\xFF"));
+    EXPECT_EQ("a b", modPatchFiles::CheatFromPatchText(" \xFF"
+                                                       "a\xFF"
+                                                       "b\t"));
+    EXPECT_EQ("", modPatchFiles::CheatFromPatchText("\xFF\xFF"));
+}
+
+TEST(ReadPatchText, CountsCarriageReturnWithTheNextCharacter) {
+    const struct {
+        const char* bytes;
+        int32_t count;
+        const char* text;
+        size_t end;
+        bool complete;
+    } cases[] = {
+        {"ab\r\ncd", 3, "ab\n", 4, true}, {"a\rbc", 2, "a\rb", 3, true}, {"a\nb", 3, "a\nb", 3, true},
+        {"abc", 5, "abc", 3, false},      {"ab\r", 3, "ab\r", 3, true},  {"abc", -4, "", 0, true},
+    };
+    for (const auto& c : cases) {
+        size_t pos = 0;
+        bool complete = false;
+        EXPECT_EQ(c.text, modPatchFiles::ReadPatchText(c.count, c.bytes, pos, &complete)) << c.bytes;
+        EXPECT_EQ(c.end, pos) << c.bytes;
+        EXPECT_EQ(c.complete, complete) << c.bytes;
+    }
+}
+
+TEST(ProbePatchHeader, FindsTheVersionAndInformationLines) {
+    TempDir dir;
+    const std::string path = dir.write("p.deh", "Patch File for DeHackEd v3.0\r\n"
+                                                "# Doom version = 1\r\n"
+                                                "Doom version = 19\r\n"
+                                                "Patch format= 6 # six\r\n"
+                                                "# Info for Zembrak3\r\n"
+                                                "engine CONFIG = boom.cfg\r\n"
+                                                "Data WAD = /wads/mod.wad\r\n"
+                                                "IWAD = /wads/doom2.wad\n"
+                                                "Thing 1\nHit points = 5\n");
+    const std::map<std::string, std::string> expected{
+        {"patchversion", "6"},        {"engineversion", "19"},     {"engineconfig", "boom.cfg"},
+        {"datawad", "/wads/mod.wad"}, {"iwad", "/wads/doom2.wad"}, {"filename", path}};
+    EXPECT_EQ(expected, modPatchFiles::ProbePatchHeader(path));
+    EXPECT_EQ((std::map<std::string, std::string>{{"filename", dir.file("empty.deh")}}),
+              modPatchFiles::ProbePatchHeader(dir.write("empty.deh", "")));
+    EXPECT_EQ((std::map<std::string, std::string>{{"filename", dir.file("missing.deh")}}),
+              modPatchFiles::ProbePatchHeader(dir.file("missing.deh")));
+}
+
+TEST_F(ReaderTest, AFileThatCannotBeReadIsReported) {
+    TempDir dir;
+    ui.expectMessage("Could not read the patch file " + dir.file("missing.deh") + ".", Icon::Exclamation);
+    EXPECT_FALSE(modPatchFiles::ReadPatch(program, dir.file("missing.deh")));
+}
+
+} // namespace

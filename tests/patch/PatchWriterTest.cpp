@@ -1,0 +1,264 @@
+#include "SmallEngine.h"
+
+#include "patch/PatchDump.h"
+#include "patch/modPatchFiles.h"
+#include "support/ScriptedUserInterface.h"
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <string>
+
+using modPatchFiles::PatchFileText;
+using modPatchFiles::PatchInfoLines;
+
+namespace {
+
+std::string Header(const char* config, const std::string& infoLines) {
+    return std::string("Patch File for DeHackEd v3.0\r\n"
+                       "# Created with Zembrak3 test\r\n"
+                       "\r\n"
+                       "# General version information\r\n"
+                       "Doom version = 21\r\n"
+                       "Patch format = 6\r\n"
+                       "\r\n"
+                       "# Info for Zembrak3\r\n"
+                       "Engine config = ") +
+           config + "\r\n" + infoLines + "\r\n\r\n";
+}
+
+struct WriterTest : ::testing::Test {
+    ScriptedUserInterface ui;
+    Program program{ui};
+    void SetUp() override { MakeSmallEngine(program, false); }
+    std::string Text() const {
+        return PatchFileText(program, PatchInfoLines{"/wads/doom2.wad", std::nullopt});
+    }
+};
+
+TEST_F(WriterTest, ANewPatchHoldsOnlyTheHeaderLines) {
+    EXPECT_EQ(Header("small.cfg", "IWAD = /wads/doom2.wad\r\n"), Text());
+    EXPECT_EQ(Header("small.cfg", "Data WAD = /wads/mod.wad\r\nIWAD = /wads/doom2.wad\r\n"),
+              PatchFileText(program, PatchInfoLines{"/wads/doom2.wad", "/wads/mod.wad"}));
+    EXPECT_EQ(Header("small.cfg", "IWAD = \r\n"),
+              PatchFileText(program, modPatchFiles::InfoLinesOf(program.wads)));
+    MakeSmallEngine(program, true);
+    EXPECT_EQ(Header("smallx.cfg", "IWAD = /wads/doom2.wad\r\n"), Text());
+}
+
+TEST_F(WriterTest, SmallChangesAreWrittenInTheirOwnLayout) {
+    const struct {
+        const char* what;
+        bool extended;
+        std::function<void(Program&)> change;
+        std::string body; // what follows the header lines
+    } cases[] = {
+        {"hit points", false, [](Program& p) { p.patchTables.things[0].hitPoints = 60; },
+         "Thing 1 (Player)\r\nHit points = 60\r\n\r\n\r\n\r\n"},
+        {"thing name only", false, [](Program& p) { p.patchTables.thingNames[4] = "Baron"; },
+         "Thing 5 (Baron)\r\n\r\n\r\n\r\n"},
+        {"two fields in field order", false,
+         [](Program& p) {
+             p.patchTables.things[1].respawnFrame = 3;
+             p.patchTables.things[1].idNumber = 1;
+         },
+         "Thing 2 (Zombieman)\r\nID # = 1\r\nRespawn frame = 3\r\n\r\n\r\n\r\n"},
+        {"frame and sound", false,
+         [](Program& p) {
+             p.patchTables.states[0].duration = 9;
+             p.patchTables.states[0].baseAction = 5; // never written
+             p.patchTables.sounds[3].priority = -1;
+         },
+         "Frame 0\r\nDuration = 9\r\n\r\n\r\n\r\nSound 3\r\nValue = -1\r\n\r\n\r\n\r\n"},
+        {"classic bit 31", false, [](Program& p) { p.patchTables.things[0].bits = INT32_MIN; },
+         "Thing 1 (Player)\r\nBits = 2147483648\r\n\r\n\r\n\r\n"},
+        {"extended flag names", true, [](Program& p) { p.patchTables.things[0].bits = 5; },
+         "Thing 1 (Player)\r\nBits = SPECIAL + SHOOTABLE\r\n\r\n\r\n\r\n"},
+        {"classic pointer", false, [](Program& p) { p.patchTables.stateActions[7] = 2; },
+         "Pointer 3 (Frame 7)\r\nCodep Frame = 2\r\n\r\n\r\n\r\n"},
+        {"classic actions that cannot be expressed", false,
+         [](Program& p) {
+             p.patchTables.stateActions[4] = 5;  // no engine state has it
+             p.patchTables.stateActions[10] = 1; // state without a pointer
+         },
+         ""},
+        {"extended code pointers", true,
+         [](Program& p) {
+             p.patchTables.stateActions[10] = 3;
+             p.patchTables.stateActions[11] = 4; // no mnemonic
+             p.patchTables.stateActions[1] = 0;
+         },
+         "[CODEPTR]\r\nFrame 1 = NULL\r\nFrame 10 = Fall\r\n\r\n\r\n\r\n"},
+        {"weapon and ammo", false,
+         [](Program& p) {
+             p.patchTables.weaponNames[1] = "Gun";
+             p.patchTables.ammo[0].maxAmmo = 400;
+         },
+         "Weapon 1 (Gun)\r\n\r\n\r\n\r\nAmmo 0 (Bullets)\r\nMax ammo = 400\r\n\r\n\r\n\r\n"},
+        {"cheat padded to its length", false, [](Program& p) { p.patchTables.cheats[2].text = "abc"; },
+         "\r\n\r\nCheat 0\r\nGod mode = abc\xFF\xFF\r\n\r\n"},
+        {"misc first copies only", false,
+         [](Program& p) {
+             p.patchTables.misc.maxHealth = p.patchTables.misc.maxHealth2 = 150;
+             p.patchTables.misc.monstersInfight = 221;
+             p.patchTables.misc.bfgCellsPerShot3 = 1;
+         },
+         "\r\n\r\nMisc 0\r\nMax Health = 150\r\nMonsters Infight = 221\r\n\r\n"},
+        {"par times in a classic patch", false,
+         [](Program& p) {
+             modPatchFiles::AddParSlot(p.patch);
+             p.patch.parTimes[0] = {0, 1, 30};
+             modPatchFiles::AddParSlot(p.patch);
+             p.patch.parTimes[1] = {1, 2, 30};
+         },
+         "[PARS]\r\npar 1 30\r\npar 1 2 30\r\n\r\n\r\n\r\n"},
+        {"classic text", false, [](Program& p) { p.patchTables.strings[4].text = "So\nlong"; },
+         "Text 5 7\r\nBye.\nSo\nlong\r\n\r\n"},
+        {"extended strings", true, [](Program& p) { p.patchTables.strings[2].text = "sure?\n\"yes\""; },
+         "\r\n\r\n[STRINGS]\r\nQUITMSG = sure?\\n\\\"yes\\\"\r\n\r\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        MakeSmallEngine(program, c.extended);
+        c.change(program);
+        EXPECT_EQ(Header(c.extended ? "smallx.cfg" : "small.cfg", "IWAD = /wads/doom2.wad\r\n") + c.body,
+                  Text());
+    }
+}
+
+TEST_F(WriterTest, BitsAndCheatsHaveTheirWrittenForms) {
+    using modPatchFiles::BitsToText;
+    EXPECT_EQ("0", BitsToText(program.engine, 0));
+    EXPECT_EQ("4294967295", BitsToText(program.engine, -1));
+    EXPECT_EQ("6", BitsToText(program.engine, 6));
+    MakeSmallEngine(program, true);
+    EXPECT_EQ("0", BitsToText(program.engine, 0));
+    EXPECT_EQ("SOLID + TRANSLUCENT", BitsToText(program.engine, INT32_MIN | 2));
+    program.engine.flagNames->remove("TRANSLUCENT"); // bits without a name are dropped
+    EXPECT_EQ("", BitsToText(program.engine, INT32_MIN));
+
+    EXPECT_EQ("abc\xFF\xFF", modPatchFiles::PadCheatText("abc", 5));
+    EXPECT_EQ("abcdef", modPatchFiles::PadCheatText("abcdef", 3));
+    EXPECT_EQ("abc", modPatchFiles::PadCheatText("abc", -2));
+}
+
+// Changes one entry of every kind the writer knows.
+void ChangeEverything(Program& p) {
+    EngineTables& t = p.patchTables;
+    t.things[0].hitPoints = 60;
+    t.things[0].bits = static_cast<int32_t>(0x80000011u);
+    t.things[2].speed = -3;
+    t.thingNames[3] = "Fire Imp";
+    t.thingNames[4] = "";
+    t.states[5].duration = -1;
+    t.states[6].spriteSubnumber = 32770;
+    t.states[6].nextFrame = 0;
+    t.states[6].parameter1 = 7;
+    t.states[6].parameter2 = -7;
+    t.sounds[2].link = 12345;
+    t.sounds[5].zero4 = 1;
+    t.stateActions[7] = 2;
+    t.stateActions[2] = 3;
+    t.weapons[1].firingFrame = 9;
+    t.weaponNames[0] = "Hand";
+    t.ammo[1].perAmmo = 2;
+    t.ammoNames[0] = "Clips";
+    t.cheats[2].text = "abc";
+    t.cheats[16].text = "idmapxx";
+    t.misc.maxHealth = t.misc.maxHealth2 = 250;
+    t.misc.bfgCellsPerShot = t.misc.bfgCellsPerShot2 = t.misc.bfgCellsPerShot3 = 30;
+    t.misc.monstersInfight = 221;
+    modPatchFiles::AddParSlot(p.patch);
+    p.patch.parTimes[0] = {0, 7, 120};
+    modPatchFiles::AddParSlot(p.patch);
+    p.patch.parTimes[1] = {3, 4, 95};
+    if (p.engine.extendedMode) {
+        t.strings[0].text = "You got\n\"armor\"\ttoday";
+        t.strings[3].text = "";
+        t.stateActions[10] = 5;
+    } else {
+        t.strings[0].text = "Hi\nthere";
+        t.strings[0].length = 8;
+        t.strings[1].text = "BOSS";
+        t.strings[4].text = "";
+        t.strings[4].length = 0;
+    }
+}
+
+TEST_F(WriterTest, WritingReadingAndWritingAgainGivesTheSameBytes) {
+    for (const bool extended : {false, true}) {
+        SCOPED_TRACE(extended ? "extended" : "classic");
+        MakeSmallEngine(program, extended);
+        ChangeEverything(program);
+        const EngineTables changed = program.patchTables;
+        const auto differences = modPatchFiles::PatchDifferences(program);
+        const std::string first = Text();
+
+        std::vector<modPatchFiles::PatchDiagnostic> diagnostics;
+        ASSERT_TRUE(modPatchFiles::ReadPatchBytes(program, first, "again.deh", &diagnostics));
+        EXPECT_TRUE(diagnostics.empty());
+        EXPECT_EQ(changed, program.patchTables);
+        EXPECT_EQ(differences, modPatchFiles::PatchDifferences(program));
+        EXPECT_EQ(first, Text());
+    }
+}
+
+struct RecordingUserInterface : UserInterface {
+    std::vector<std::string> messages;
+    Answer message(const std::string& text, Icon icon, Buttons) override {
+        messages.push_back(text);
+        EXPECT_EQ(Icon::Exclamation, icon);
+        return Answer::OK;
+    }
+    std::optional<std::string> input(const std::string&, const std::string&, const std::string&) override {
+        return std::nullopt;
+    }
+};
+
+TEST(WritePatch, BackupCopyIsMadeOnlyWhenAskedAndAFileExists) {
+    const struct {
+        int createBackup;
+        bool fileExists;
+        bool backupExpected;
+    } cases[] = {{1, true, true}, {0, true, false}, {1, false, false}};
+    for (const auto& c : cases) {
+        TempDir dir;
+        ScriptedUserInterface ui;
+        Program program(ui);
+        MakeSmallEngine(program, false);
+        program.programConfig.WriteSetting("createBackup",
+                                           SettingsValue::Int16(static_cast<int16_t>(c.createBackup)), false);
+        const std::string path = dir.file("a.deh");
+        if (c.fileExists) dir.write("a.deh", "former content");
+        dir.write("a.deh.bak", "older backup");
+        program.patchTables.things[0].hitPoints = 1;
+        ASSERT_TRUE(modPatchFiles::WritePatch(program, path));
+        EXPECT_EQ(PatchFileText(program, modPatchFiles::InfoLinesOf(program.wads)), ReadAll(path));
+        EXPECT_EQ(c.backupExpected ? "former content" : "older backup", ReadAll(path + ".bak"));
+    }
+}
+
+TEST(WritePatch, AFailedWriteIsReportedAndLeavesTheOldFile) {
+    TempDir dir;
+    RecordingUserInterface ui;
+    Program program(ui);
+    MakeSmallEngine(program, false);
+
+    const std::string missing = dir.file("no-such-folder/a.deh");
+    EXPECT_FALSE(modPatchFiles::WritePatch(program, missing));
+    ASSERT_EQ(1u, ui.messages.size());
+    EXPECT_EQ(0u, ui.messages[0].find("Could not write the patch file " + missing + ".")) << ui.messages[0];
+
+    const std::string locked = dir.write("locked.deh", "keep me");
+    std::filesystem::permissions(locked, std::filesystem::perms::owner_read);
+    EXPECT_FALSE(modPatchFiles::WritePatch(program, locked));
+    EXPECT_EQ(2u, ui.messages.size());
+    EXPECT_EQ("keep me", ReadAll(locked));
+    std::filesystem::permissions(locked, std::filesystem::perms::owner_all);
+    for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
+        EXPECT_EQ("locked.deh", entry.path().filename().string()) << "no temporary file is left behind";
+}
+
+} // namespace
