@@ -3,6 +3,8 @@
 #include "core/FileIO.h"
 #include "core/modParse.h"
 
+#include <algorithm>
+#include <cfloat>
 #include <fstream>
 #include <vector>
 
@@ -21,10 +23,16 @@ void AddEntry(SettingsMap& map, const std::string& rawKey, SettingsValue value) 
     if (!key.empty()) map.add(key, std::move(value));
 }
 
-bool StartsNumber(char c) { return (c >= '0' && c <= '9') || c == '&' || c == '-' || c == '.' || c == 'e' || c == 'E'; }
+bool StartsNumber(char c) {
+    return (c >= '0' && c <= '9') || c == '&' || c == '-' || c == '.' || c == 'e' || c == 'E';
+}
 
-// The scanner. Nested structures are kept on an explicit stack instead of recursing,
-// so no nesting depth in a file can exhaust the call stack.
+// A number with a point is kept as a 32-bit float; larger values stop at its ends.
+SettingsValue SingleValue(double v) {
+    return SettingsValue::Single(static_cast<float>(std::clamp(v, -double(FLT_MAX), double(FLT_MAX))));
+}
+
+// The scanner. Nested structures are kept on an explicit stack instead of recursing.
 SettingsMapPtr Parse(std::string_view text) {
     struct Level {
         SettingsMapPtr map;
@@ -50,8 +58,8 @@ SettingsMapPtr Parse(std::string_view text) {
         if (inNumber) {
             if (c == ';') {
                 const double v = modParse::LeadingNumber(value);
-                AddEntry(map, key, value.find('.') != std::string::npos ? SettingsValue::Single(static_cast<float>(v))
-                                                                       : SettingsValue::Double(v));
+                AddEntry(map, key,
+                         value.find('.') != std::string::npos ? SingleValue(v) : SettingsValue::Double(v));
                 key.clear();
                 value.clear();
                 inNumber = afterEquals = false;
@@ -61,9 +69,15 @@ SettingsMapPtr Parse(std::string_view text) {
             ++pos;
         } else if (inText && escape) {
             switch (c) {
-            case 'n': value.push_back('\n'); break;
-            case 'r': value.push_back('\r'); break;
-            case 't': value.push_back('\t'); break;
+            case 'n':
+                value.push_back('\n');
+                break;
+            case 'r':
+                value.push_back('\r');
+                break;
+            case 't':
+                value.push_back('\t');
+                break;
             default:
                 if (c >= '0' && c <= '9') {
                     const std::string_view digits = text.substr(pos, 3);
@@ -103,8 +117,16 @@ SettingsMapPtr Parse(std::string_view text) {
         } else {
             switch (c) {
             case ' ':
-            case '\n': ++pos; break;
+            case '\n':
+                ++pos;
+                break;
             case '{':
+                // Deeper nesting than any real file has ends the reading like the end of
+                // the text, so copying, writing and releasing the tree stay bounded.
+                if (stack.size() > static_cast<size_t>(clsConfiguration::kMaxNesting)) {
+                    pos = n;
+                    break;
+                }
                 stack.push_back({std::make_shared<SettingsMap>(), key});
                 key.clear();
                 ++pos;
@@ -113,6 +135,7 @@ SettingsMapPtr Parse(std::string_view text) {
                 ++pos;
                 if (stack.size() == 1) return stack.front().map;
                 closeLevel();
+                key.clear(); // an unfinished key of the closed level is dropped with it
                 break;
             case '=':
                 afterEquals = true;
@@ -145,7 +168,8 @@ SettingsMapPtr Parse(std::string_view text) {
     return stack.front().map;
 }
 
-void OutputStructure(const SettingsMap& map, int level, const std::string& newline, bool whitespace, std::string& out) {
+void OutputStructure(const SettingsMap& map, int level, const std::string& newline, bool whitespace,
+                     std::string& out) {
     const std::string indent = whitespace ? std::string(static_cast<size_t>(level), '\t') : std::string();
     const char* sp = whitespace ? " " : "";
     for (const auto& [key, value] : map) {
@@ -159,7 +183,8 @@ void OutputStructure(const SettingsMap& map, int level, const std::string& newli
         } else if (value.isNumber()) {
             out += indent + key + sp + "=" + sp + value.text() + ";" + newline;
         } else {
-            out += indent + key + sp + "=" + sp + "\"" + clsConfiguration::EscapeText(value.text()) + "\";" + newline;
+            out += indent + key + sp + "=" + sp + "\"" + clsConfiguration::EscapeText(value.text()) + "\";" +
+                   newline;
         }
     }
 }
@@ -195,8 +220,8 @@ std::string clsConfiguration::OutputConfiguration(const std::string& newline, bo
     return out;
 }
 
-bool clsConfiguration::SaveConfiguration(const std::string& fileName, const std::string& newline, bool whitespace,
-                                         std::string* error) const {
+bool clsConfiguration::SaveConfiguration(const std::string& fileName, const std::string& newline,
+                                         bool whitespace, std::string* error) const {
     return fileio::WriteFileAtomic(fileName, OutputConfiguration(newline, whitespace), error);
 }
 
@@ -221,12 +246,23 @@ std::string clsConfiguration::EscapeText(std::string_view text) {
     out.reserve(text.size());
     for (const char c : text) {
         switch (c) {
-        case '\\': out += "\\\\"; break;
-        case '\n': out += "\\n"; break;
-        case '\r': out += "\\r"; break;
-        case '\t': out += "\\t"; break;
-        case '"': out += "\\\""; break;
-        default: out.push_back(c);
+        case '\\':
+            out += "\\\\";
+            break;
+        case '\n':
+            out += "\\n";
+            break;
+        case '\r':
+            out += "\\r";
+            break;
+        case '\t':
+            out += "\\t";
+            break;
+        case '"':
+            out += "\\\"";
+            break;
+        default:
+            out.push_back(c);
         }
     }
     return out;

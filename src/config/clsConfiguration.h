@@ -8,6 +8,9 @@
 
 class clsConfiguration {
 public:
+    // Structures nested deeper than this end the reading, as the end of the text does.
+    static constexpr int kMaxNesting = 256;
+
     clsConfiguration() : root_(std::make_shared<SettingsMap>()) {}
 
     // Reads a file into a new root. A missing file reads as empty (and, as the format
