@@ -27,7 +27,7 @@ std::string EscapeString(std::string_view text) {
 }
 
 // The replacements run one after another over the whole text, so an escaped backslash
-// followed by n turns into a line feed; files written by older versions rely on it.
+// followed by n also turns into a line feed: the format has always read it that way.
 std::string UnescapeString(std::string_view text) {
     std::string s = Replace(text, "\\\\", "\\");
     s = Replace(s, "\\n", "\n");
