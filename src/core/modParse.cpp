@@ -1,5 +1,7 @@
 #include "core/modParse.h"
 
+#include "core/modUtil.h"
+
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -7,7 +9,9 @@
 namespace modParse {
 namespace {
 
-bool IsSkipped(char c) { return c == ' ' || c == '\t' || c == '\n'; }
+bool IsSkipped(char c) {
+    return c == ' ' || c == '\t' || c == '\n';
+}
 
 // Reads the next character that is not skipped, or 0 at the end.
 struct Cursor {
@@ -20,7 +24,9 @@ struct Cursor {
     void next() { ++pos; }
 };
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsDigit(char c) {
+    return c >= '0' && c <= '9';
+}
 
 int HexDigit(char c) {
     if (IsDigit(c)) return c - '0';
@@ -33,7 +39,8 @@ double RadixNumber(Cursor& cur, unsigned radix) {
     uint64_t value = 0;
     bool any = false;
     for (;;) {
-        const int d = radix == 16 ? HexDigit(cur.peek()) : (cur.peek() >= '0' && cur.peek() <= '7' ? cur.peek() - '0' : -1);
+        const int d = radix == 16 ? HexDigit(cur.peek())
+                                  : (cur.peek() >= '0' && cur.peek() <= '7' ? cur.peek() - '0' : -1);
         if (d < 0) break;
         value = ((value * radix) + static_cast<unsigned>(d)) & 0xFFFFFFFFull;
         any = true;
@@ -156,7 +163,19 @@ template <typename T> T RoundTo(double value) {
 }
 } // namespace
 
-int32_t RoundToInt32(double value) { return RoundTo<int32_t>(value); }
-int16_t RoundToInt16(double value) { return RoundTo<int16_t>(value); }
+int32_t RoundToInt32(double value) {
+    return RoundTo<int32_t>(value);
+}
+int16_t RoundToInt16(double value) {
+    return RoundTo<int16_t>(value);
+}
+
+std::string GetCommandLineOption(const std::string& name, int argc, const char* const* argv) {
+    if (!argv) return std::string();
+    for (int i = 1; i + 1 < argc; ++i)
+        if (argv[i] && modUtil::EqualsIgnoreCase(argv[i], name))
+            return argv[i + 1] ? std::string(argv[i + 1]) : std::string();
+    return std::string();
+}
 
 } // namespace modParse
