@@ -14,19 +14,27 @@ std::string Env(const char* name) {
     return v ? std::string(v) : std::string();
 }
 
+// A per-user folder variable; a relative path there is invalid and ignored.
+std::string FolderEnv(const char* name) {
+    std::string v = Env(name);
+    return std::filesystem::path(v).is_absolute() ? v : std::string();
+}
+
+std::string WithoutTrailingSeparator(std::string s);
+
 std::string HomeFolder() {
 #ifdef _WIN32
-    return Env("USERPROFILE");
+    return WithoutTrailingSeparator(Env("USERPROFILE"));
 #else
-    return Env("HOME");
+    return WithoutTrailingSeparator(Env("HOME"));
 #endif
 }
 
 // XDG_DOCUMENTS_DIR from the environment or from user-dirs.dirs, "$HOME/..." expanded.
 std::string XdgDocumentsFolder() {
-    std::string dir = Env("XDG_DOCUMENTS_DIR");
+    std::string dir = FolderEnv("XDG_DOCUMENTS_DIR");
     if (dir.empty()) {
-        std::string config = Env("XDG_CONFIG_HOME");
+        std::string config = FolderEnv("XDG_CONFIG_HOME");
         if (config.empty() && !HomeFolder().empty()) config = HomeFolder() + "/.config";
         std::ifstream in(config + "/user-dirs.dirs");
         std::string line;
@@ -38,7 +46,7 @@ std::string XdgDocumentsFolder() {
         }
     }
     if (dir.rfind("$HOME", 0) == 0) dir = HomeFolder() + dir.substr(5);
-    return dir;
+    return std::filesystem::path(dir).is_absolute() ? dir : std::string();
 }
 
 std::string WithoutTrailingSeparator(std::string s) {
@@ -59,7 +67,7 @@ std::string GetSpecialFolder(int kind) {
 #ifdef _WIN32
         folder = Env("APPDATA");
 #else
-        folder = Env("XDG_CONFIG_HOME");
+        folder = FolderEnv("XDG_CONFIG_HOME");
         if (folder.empty() && !HomeFolder().empty()) folder = HomeFolder() + "/.config";
 #endif
         break;
@@ -68,7 +76,8 @@ std::string GetSpecialFolder(int kind) {
         folder = std::filesystem::temp_directory_path(ec).string();
         break;
     }
-    default: break;
+    default:
+        break;
     }
     for (char& c : folder)
         if (c == '\0') c = ' ';
@@ -112,8 +121,12 @@ std::string Trim(std::string_view text, std::string_view chars) {
 }
 } // namespace
 
-std::string TrimSpaces(std::string_view text) { return Trim(text, " "); }
-std::string TrimBlanks(std::string_view text) { return Trim(text, " \t"); }
+std::string TrimSpaces(std::string_view text) {
+    return Trim(text, " ");
+}
+std::string TrimBlanks(std::string_view text) {
+    return Trim(text, " \t");
+}
 
 bool EqualsIgnoreCase(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) return false;
@@ -127,7 +140,8 @@ bool EqualsIgnoreCase(std::string_view a, std::string_view b) {
 }
 
 std::string WithSeparator(std::string folder) {
-    if (folder.empty() || (folder.back() != fileio::kSeparator && folder.back() != '/')) folder.push_back(fileio::kSeparator);
+    if (folder.empty() || (folder.back() != fileio::kSeparator && folder.back() != '/'))
+        folder.push_back(fileio::kSeparator);
     return folder;
 }
 
