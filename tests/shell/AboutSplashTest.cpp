@@ -135,6 +135,8 @@ TEST_F(PictureWindowTest, AboutAnimatesOnItsTimerWithoutBusyWaitingAndStopsOnCli
     // The first frame is drawn as soon as the window shows.
     EXPECT_GE(about.frameCount(), 1);
     EXPECT_TRUE(about.animating());
+    // The lines are drawn in the version label's font.
+    EXPECT_EQ(about.findChild<QLabel*>("lblVersion")->font(), about.font());
 
     const auto wallStart = std::chrono::steady_clock::now();
     const std::clock_t cpuStart = std::clock();
