@@ -2,6 +2,7 @@
 
 #include "core/FileIO.h"
 #include "core/Program.h"
+#include "core/modConfig.h"
 #include "core/modParse.h"
 #include "core/modUtil.h"
 #include "resources/clsWad.h"
@@ -155,10 +156,7 @@ bool frmOptions::updateConfiguration() {
     root["createBackup"] = SettingsValue::Int16(chkMakeBackup_->isChecked() ? 1 : 0);
     root["stateActivate"] = SettingsValue::Int16(static_cast<int16_t>(cmbStateActivate_->currentIndex()));
     root["frameCharacter"] = SettingsValue::Int16(chkFrameCharacters_->isChecked() ? 1 : 0);
-    if (program_.programConfig.SaveConfiguration(program_.programConfigFile, "\r\n", true)) return true;
-    program_.ui->message("Could not save the program configuration file " + program_.programConfigFile + ".",
-                         Icon::Exclamation, Buttons::OK);
-    return false;
+    return modConfig::SaveProgramConfiguration(program_);
 }
 
 void frmOptions::storeIwadList() {

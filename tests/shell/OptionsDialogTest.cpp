@@ -249,7 +249,7 @@ TEST_F(OptionsDialogTest, AcceptWithoutIwadsInsistsOrEndsTheProgram) {
 TEST_F(OptionsDialogTest, AFailedSaveIsReported) {
     open(kThreeIwads);
     program.programConfigFile = dir.file("missing-folder/zembrak3.cfg");
-    ui.expectMessage("Could not save the program configuration file " + program.programConfigFile + ".",
+    ui.expectMessage("Unable to save the program configuration file " + program.programConfigFile + ".",
                      Icon::Exclamation);
     EXPECT_FALSE(dialog->updateConfiguration());
     EXPECT_FALSE(std::filesystem::exists(program.programConfigFile));
