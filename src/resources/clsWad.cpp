@@ -27,6 +27,7 @@ void clsWad::CloseWad() {
     fileSize_ = 0;
     directory_.clear();
     spriteIndex_.clear();
+    cleanNames_.clear();
     nameIndex_.clear();
 }
 
@@ -79,9 +80,12 @@ void clsWad::OpenWad(const std::string& fileName) {
     fileSize_ = fileSize;
     file_ = std::move(file);
     directory_ = std::move(directory);
+    cleanNames_.reserve(directory_.size());
     nameIndex_.reserve(directory_.size());
-    for (int32_t i = 0; i <= lastLump_; ++i)
-        nameIndex_.emplace(CleanLumpName(directory_[static_cast<size_t>(i)].name), i); // keeps the first
+    for (int32_t i = 0; i <= lastLump_; ++i) {
+        cleanNames_.push_back(CleanLumpName(directory_[static_cast<size_t>(i)].name));
+        nameIndex_.emplace(cleanNames_.back(), i); // keeps the first
+    }
     CreateSpriteIndex();
 }
 
@@ -119,7 +123,7 @@ void clsWad::WadType(int32_t type) {
 }
 
 std::string clsWad::lumpName(int32_t lump) const {
-    return validLump(lump) ? CleanLumpName(directory_[static_cast<size_t>(lump)].name) : std::string();
+    return validLump(lump) ? cleanNames_[static_cast<size_t>(lump)] : std::string();
 }
 
 int32_t clsWad::LumpSize(int32_t lump) const {
@@ -154,7 +158,7 @@ void clsWad::CreateSpriteIndex() {
     spriteIndex_.clear();
     bool inside = false;
     for (int32_t i = 0; i <= lastLump_; ++i) {
-        const std::string n = CleanLumpName(directory_[static_cast<size_t>(i)].name);
+        const std::string& n = cleanNames_[static_cast<size_t>(i)];
         if (n == "SS_START" || n == "S_START")
             inside = true;
         else if (n == "SS_END" || n == "S_END")

@@ -65,7 +65,8 @@ private:
     std::unique_ptr<std::ifstream> file_;
     int64_t fileSize_ = 0;
     std::vector<int32_t> spriteIndex_;
-    // Cleaned name -> lowest lump number carrying it, built once per open so lookups
-    // need not clean every stored name again.
+    // The cleaned names, and cleaned name -> lowest lump number carrying it, built once
+    // per open so lookups need not clean every stored name again.
+    std::vector<std::string> cleanNames_;
     std::unordered_map<std::string, int32_t> nameIndex_;
 };
