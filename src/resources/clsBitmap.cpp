@@ -17,6 +17,7 @@ int32_t clsBitmap::RowStride(int32_t width, int32_t bitsPerPixel) {
 }
 
 void clsBitmap::Inject(std::string_view data) {
+    if (pixels_.empty() || data.empty()) return;
     std::memcpy(pixels_.data(), data.data(), std::min(data.size(), pixels_.size()));
 }
 

@@ -82,6 +82,10 @@ TEST(clsBitmap, CreateRefusesSizesThatAreNotPositiveOrTooBig) {
     }
     clsBitmap b;
     EXPECT_TRUE(b.Create(4096, 4096, 0));
+    // Injected bytes fill the buffer, padding included, and stop at its end.
+    ASSERT_TRUE(b.Create(3, 2, 0));
+    b.Inject("abcdefghij");
+    EXPECT_EQ(std::string(b.pixels().begin(), b.pixels().end()), "abcdefgh");
 }
 
 TEST(clsBitmap, PaletteComesFromRgbTriplesAndShortDataLeavesBlack) {
