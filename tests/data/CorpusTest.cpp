@@ -4,6 +4,7 @@
 
 #include "core/modParse.h"
 #include "core/modUtil.h"
+#include "support/TempDir.h"
 
 #include <filesystem>
 #include <set>
@@ -184,9 +185,10 @@ TEST(Corpus, FreedoomLumpsFitTheBoomEngine) {
             const size_t eq = line.text.find('=');
             if (eq == std::string::npos) continue;
             const std::string key = modUtil::UpperCase(modUtil::TrimBlanks(line.text.substr(0, eq)));
-            if (key == "DOOM VERSION")
+            if (key == "DOOM VERSION") {
                 EXPECT_TRUE(le.program.engine.readsVersion(modParse::LeadingInt32(line.text.substr(eq + 1))))
                     << name;
+            }
             if (inStrings && boomMnemonics.count(key)) {
                 ++known;
                 EXPECT_TRUE(le.program.engine.boomStrings->contains(key)) << name << " line " << line.number;

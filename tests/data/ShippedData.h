@@ -7,6 +7,7 @@
 #include "support/ScriptedUserInterface.h"
 
 #include <map>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -26,7 +27,10 @@ inline std::string CorpusFolder() {
 struct Facts {
     std::vector<std::map<std::string, std::string>> rows;
     const std::string& at(size_t row, const std::string& column) const { return rows.at(row).at(column); }
-    int number(size_t row, const std::string& column) const { return std::stoi(at(row, column)); }
+    // Flag words of 2^31 and more stand for the same 32-bit pattern.
+    int32_t number(size_t row, const std::string& column) const {
+        return static_cast<int32_t>(static_cast<uint32_t>(std::stoll(at(row, column))));
+    }
 };
 Facts ReadFacts(const std::string& engineFolder, const std::string& table);
 // The facts' escaped text form back to plain bytes.
@@ -38,6 +42,10 @@ struct Engine {
     bool extended;
     const char* facts;
 };
+// For test names and failure messages.
+inline void PrintTo(const Engine& engine, std::ostream* os) {
+    *os << engine.name;
+}
 inline const Engine kEngines[] = {
     {"doom19.cfg", "Doom 1.9", false, "doom19"},
     {"boom202.cfg", "Boom 2.02", true, "boom"},

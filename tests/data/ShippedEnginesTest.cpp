@@ -6,6 +6,7 @@
 #include "core/modUtil.h"
 #include "patch/TextEscapes.h"
 
+#include <algorithm>
 #include <set>
 
 #include <gtest/gtest.h>
@@ -121,6 +122,72 @@ TEST_P(ShippedEngine, StateActionsAndCodePointersFollowTheFacts) {
     }
 }
 
+namespace {
+
+// Each field of a record, by its patch label, against the facts column it comes from.
+template <typename Record, size_t N>
+void ExpectRecordsFollowTheFacts(const std::vector<Record>& records,
+                                 const std::array<RecordField<Record>, N>& fields,
+                                 const shipped::Facts& facts,
+                                 const std::vector<std::pair<const char*, const char*>>& columns) {
+    ASSERT_EQ(facts.rows.size(), records.size());
+    ASSERT_EQ(N, columns.size());
+    for (const auto& [label, column] : columns) {
+        const auto field = std::find_if(fields.begin(), fields.end(), [&](const auto& f) {
+            return f.label && std::string(f.label) == label;
+        });
+        ASSERT_NE(fields.end(), field) << label;
+        for (size_t i = 0; i < records.size(); ++i)
+            EXPECT_EQ(facts.number(i, column), records[i].*(field->member)) << label << " of entry " << i;
+    }
+}
+
+} // namespace
+
+TEST_P(ShippedEngine, ThingsWeaponsAndAmmoFollowTheFacts) {
+    const Engine& e = GetParam();
+    LoadedEngine le(e);
+    ASSERT_TRUE(le.loaded);
+    const EngineTables& t = le.program.defaultTables;
+    ExpectRecordsFollowTheFacts(t.things, kThingFields, ReadFacts(e.facts, "things"),
+                                {{"ID #", "doomednum"},
+                                 {"Initial frame", "spawnstate"},
+                                 {"Hit points", "spawnhealth"},
+                                 {"First moving frame", "seestate"},
+                                 {"Alert sound", "seesound"},
+                                 {"Reaction time", "reactiontime"},
+                                 {"Attack sound", "attacksound"},
+                                 {"Injury frame", "painstate"},
+                                 {"Pain chance", "painchance"},
+                                 {"Pain sound", "painsound"},
+                                 {"Close attack frame", "meleestate"},
+                                 {"Far attack frame", "missilestate"},
+                                 {"Death frame", "deathstate"},
+                                 {"Exploding frame", "xdeathstate"},
+                                 {"Death sound", "deathsound"},
+                                 {"Speed", "speed"},
+                                 {"Width", "radius"},
+                                 {"Height", "height"},
+                                 {"Mass", "mass"},
+                                 {"Missile damage", "damage"},
+                                 {"Action sound", "activesound"},
+                                 {"Bits", "flags"},
+                                 {"Respawn frame", "raisestate"}});
+    ExpectRecordsFollowTheFacts(t.weapons, kWeaponFields, ReadFacts(e.facts, "weapons"),
+                                {{"Ammo type", "ammo"},
+                                 {"Deselect frame", "downstate"},
+                                 {"Select frame", "upstate"},
+                                 {"Bobbing frame", "readystate"},
+                                 {"Shooting frame", "atkstate"},
+                                 {"Firing frame", "flashstate"}});
+    ExpectRecordsFollowTheFacts(t.ammo, kAmmoFields, ReadFacts(e.facts, "ammo"),
+                                {{"Max ammo", "maxammo"}, {"Per ammo", "clipammo"}});
+    // Thing names from the table file allow blanks; the configuration's keys cannot.
+    EXPECT_EQ("Shotgun Guy", t.thingNames[2]);
+    EXPECT_EQ(t.things.size(), t.thingNames.size());
+    for (const auto& name : t.thingNames) EXPECT_FALSE(name.empty());
+}
+
 TEST_P(ShippedEngine, SoundsAndSpritesFollowTheFacts) {
     const Engine& e = GetParam();
     LoadedEngine le(e);
@@ -223,7 +290,8 @@ TEST(ShippedEngines, FlagNamesFollowEachEnginesMnemonics) {
 TEST(ShippedData, IwadDetectConfigurationSuggestsNames) {
     clsConfiguration detect;
     ASSERT_TRUE(detect.LoadConfiguration(shipped::DataFolder() + "iwaddetect.cfg"));
-    const SettingsMap& root = *detect.Root(false);
+    const SettingsMapPtr rootCopy = detect.Root(false);
+    const SettingsMap& root = *rootCopy;
     EXPECT_EQ("Zembrak3 IWAD detect configuration file", root.get("type").text());
     const std::pair<const char*, const char*> expected[] = {{"doom", "Doom"},
                                                             {"doom2", "Doom II"},
