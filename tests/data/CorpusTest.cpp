@@ -4,6 +4,7 @@
 
 #include "core/modParse.h"
 #include "core/modUtil.h"
+#include "patch/modPatchFiles.h"
 #include "support/TempDir.h"
 
 #include <filesystem>
@@ -115,8 +116,9 @@ TEST(Corpus, EveryTextBlockFindsItsOldTextInTheClassicEngine) {
 TEST(Corpus, FlagNamesOfTheMbfExamplesAreMbfMnemonics) {
     LoadedEngine le(shipped::kEngines[2]);
     ASSERT_TRUE(le.loaded);
-    const SettingsMap& flags = *le.program.engine.flagNames;
-    size_t names = 0;
+    // Several examples have no version lines, so the reader would pass over their
+    // entries: their Bits values go through the reader's flag parsing directly.
+    size_t values = 0;
     for (const auto& file : CorpusFiles()) {
         if (fs::path(file).filename().string().rfind("mbf_", 0) != 0) continue;
         const std::string bytes = ReadAll(file);
@@ -127,18 +129,16 @@ TEST(Corpus, FlagNamesOfTheMbfExamplesAreMbfMnemonics) {
             if (eq == std::string::npos ||
                 modUtil::UpperCase(modUtil::TrimBlanks(line.text.substr(0, eq))) != "BITS")
                 continue;
-            std::string value = line.text.substr(eq + 1);
-            for (char& c : value)
-                if (c == '+' || c == '|' || c == ',') c = ' ';
-            for (const auto& name : Words(value)) {
-                if (name.find_first_not_of("-0123456789") == std::string::npos) continue;
-                ++names;
-                EXPECT_TRUE(flags.contains(modUtil::UpperCase(name)))
-                    << file << " line " << line.number << ": " << name;
-            }
+            const std::string value = modUtil::TrimBlanks(line.text.substr(eq + 1));
+            if (value.find_first_not_of("-0123456789") == std::string::npos) continue;
+            ++values;
+            std::vector<std::string> unknown;
+            EXPECT_NE(0, modPatchFiles::TextToBits(le.program.engine, value, &unknown))
+                << file << " " << line.number;
+            EXPECT_TRUE(unknown.empty()) << file << " line " << line.number << ": " << unknown.front();
         }
     }
-    EXPECT_GT(names, 0u);
+    EXPECT_GT(values, 0u);
 }
 
 TEST(Corpus, PointerHeadersNameTheFramesOfTheClassicNumbering) {
@@ -167,33 +167,38 @@ TEST(Corpus, PointerHeadersNameTheFramesOfTheClassicNumbering) {
     }
 }
 
-TEST(Corpus, FreedoomLumpsFitTheBoomEngine) {
-    LoadedEngine le(shipped::kEngines[1]);
-    ASSERT_TRUE(le.loaded);
+TEST(Corpus, FreedoomLumpsReadIntoTheBoomEngine) {
     const auto boomTable = shipped::ReadFacts("boom", "bex_strings");
     std::set<std::string> boomMnemonics;
     for (size_t r = 0; r < boomTable.rows.size(); ++r) boomMnemonics.insert(boomTable.at(r, "mnemonic"));
 
     for (const char* name : {"freedoom1.bex", "freedoom2.bex"}) {
-        const std::string bytes = ReadAll(shipped::CorpusFolder() + name);
-        size_t pos = 0, number = 0, known = 0;
-        bool inStrings = false;
-        while (pos < bytes.size()) {
-            const Line line = NextLine(bytes, pos, number);
-            if (!line.text.empty() && line.text[0] == '[')
-                inStrings = modUtil::UpperCase(line.text) == "[STRINGS]";
-            const size_t eq = line.text.find('=');
-            if (eq == std::string::npos) continue;
-            const std::string key = modUtil::UpperCase(modUtil::TrimBlanks(line.text.substr(0, eq)));
-            if (key == "DOOM VERSION") {
-                EXPECT_TRUE(le.program.engine.readsVersion(modParse::LeadingInt32(line.text.substr(eq + 1))))
-                    << name;
-            }
-            if (inStrings && boomMnemonics.count(key)) {
-                ++known;
-                EXPECT_TRUE(le.program.engine.boomStrings->contains(key)) << name << " line " << line.number;
-            }
+        LoadedEngine le(shipped::kEngines[1]);
+        ASSERT_TRUE(le.loaded);
+        std::vector<modPatchFiles::PatchDiagnostic> passedOver;
+        ASSERT_TRUE(modPatchFiles::ReadPatch(le.program, shipped::CorpusFolder() + name, &passedOver))
+            << name;
+        // Only the string mnemonics of other engines are passed over.
+        const std::string prefix = "unknown string mnemonic \"";
+        for (const auto& d : passedOver) {
+            ASSERT_EQ(0u, d.reason.rfind(prefix, 0)) << name << " line " << d.line << ": " << d.reason;
+            const std::string mnemonic = d.reason.substr(prefix.size(), d.reason.size() - prefix.size() - 1);
+            EXPECT_FALSE(boomMnemonics.count(mnemonic)) << name << " line " << d.line << ": " << mnemonic;
         }
-        EXPECT_GT(known, 200u) << name;
+        const EngineTables& t = le.program.patchTables;
+        EXPECT_EQ(32773, t.states[185].spriteSubnumber);
+        EXPECT_EQ(32773, t.states[689].spriteSubnumber);
+        const SettingsMap& mnemonics = *le.program.engine.boomStrings;
+        size_t armor = 0;
+        while (armor < mnemonics.size() && mnemonics.keyAt(armor) != "GOTARMOR") ++armor;
+        ASSERT_LT(armor, t.strings.size());
+        EXPECT_EQ("Picked up a light armor vest.", t.strings[armor].text);
+        // Every par line of the lump became a par time.
+        const std::string bytes = ReadAll(shipped::CorpusFolder() + name);
+        int parLines = 0;
+        for (size_t at = bytes.find("\npar "); at != std::string::npos; at = bytes.find("\npar ", at + 1))
+            ++parLines;
+        EXPECT_GT(parLines, 0);
+        EXPECT_EQ(parLines, le.program.patch.parCount) << name;
     }
 }
