@@ -65,9 +65,16 @@ std::vector<std::string> PatchDifferences(const Program& program) {
             Row(rows, "action", static_cast<int64_t>(i), "action", std::to_string(p.stateActions[i]));
     Table(rows, "sound", 0, kSoundFields, p.sounds, d.sounds, &p.soundNames, &d.soundNames);
     Names(rows, "sprite", p.spriteNames, d.spriteNames);
-    for (size_t i = 0; i < std::min(p.strings.size(), d.strings.size()); ++i)
-        if (p.strings[i].text != d.strings[i].text)
+    // An extended engine's own texts are those of its configuration, as the writer has them.
+    const SettingsMapPtr& boom = program.engine.boomStrings;
+    const bool fromConfiguration = program.engine.extendedMode && boom;
+    for (size_t i = 0; i < std::min(p.strings.size(), d.strings.size()); ++i) {
+        const std::string own = fromConfiguration
+                                    ? (i < boom->size() ? UnescapeString(boom->valueAt(i).text()) : "")
+                                    : d.strings[i].text;
+        if (p.strings[i].text != own)
             Row(rows, "string", static_cast<int64_t>(i), "text", EscapeString(p.strings[i].text));
+    }
     Table(rows, "weapon", 0, kWeaponFields, p.weapons, d.weapons, &p.weaponNames, &d.weaponNames);
     Table(rows, "ammo", 0, kAmmoFields, p.ammo, d.ammo, &p.ammoNames, &d.ammoNames);
     for (size_t i = 0; i < std::min({p.cheats.size(), d.cheats.size(), kCheatLabels.size()}); ++i)
