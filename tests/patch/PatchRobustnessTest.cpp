@@ -1,6 +1,6 @@
 // Bad input of every kind: the reader ends with a result, never writes outside a
 // table and never reads outside the file (the sanitizer build checks the latter).
-#include "SmallEngine.h"
+#include "support/SmallEngine.h"
 
 #include "patch/modPatchFiles.h"
 

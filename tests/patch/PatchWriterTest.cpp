@@ -1,4 +1,4 @@
-#include "SmallEngine.h"
+#include "support/SmallEngine.h"
 
 #include "patch/PatchDump.h"
 #include "patch/modPatchFiles.h"

@@ -1,6 +1,10 @@
-#include "SmallEngine.h"
+#include "support/SmallEngine.h"
 
+#include "core/FileIO.h"
+#include "engine/TableFile.h"
 #include "engine/modTables.h"
+
+#include <filesystem>
 
 namespace {
 SettingsMapPtr MapOf(std::initializer_list<std::pair<const char*, const char*>> entries) {
@@ -116,4 +120,69 @@ void MakeSmallEngine(Program& program, bool extended) {
 
     program.versionText = "Zembrak3 test";
     modTables::ResetPatchData(program);
+}
+
+namespace {
+SettingsMapPtr KeysOnly(const std::vector<std::string>& keys) {
+    auto map = std::make_shared<SettingsMap>();
+    for (const auto& k : keys) map->add(k, SettingsValue::Double(0));
+    return map;
+}
+
+SettingsMapPtr Numbered(const std::vector<std::string>& values) {
+    auto map = std::make_shared<SettingsMap>();
+    for (size_t i = 0; i < values.size(); ++i)
+        map->add("n" + std::to_string(i), SettingsValue::Text(values[i]));
+    return map;
+}
+
+void WriteEngine(const std::string& programFolder, bool extended) {
+    SilentUserInterface ui;
+    Program program(ui);
+    MakeSmallEngine(program, extended);
+    const EngineValues& e = program.engine;
+    const EngineTables& t = program.defaultTables;
+    const std::string base = extended ? "smallx" : "small";
+
+    clsConfiguration config;
+    auto engine = std::make_shared<SettingsMap>();
+    engine->add("name", SettingsValue::Text(e.engineName));
+    engine->add("version", SettingsValue::Double(e.engineVersion));
+    engine->add("readversions", SettingsValue::Map(KeysOnly({"19"})));
+    engine->add("table", SettingsValue::Text(base + ".tbl"));
+    engine->add("extended", SettingsValue::Double(extended ? 1 : 0));
+    auto counts = std::make_shared<SettingsMap>();
+    const std::pair<const char*, size_t> sizes[] = {
+        {"things", t.things.size()},       {"states", t.states.size()},   {"sounds", t.sounds.size()},
+        {"sprites", t.spriteNames.size()}, {"strings", t.strings.size()}, {"weapons", t.weapons.size()},
+        {"ammunition", t.ammo.size()},     {"cheats", t.cheats.size()}};
+    for (const auto& [key, size] : sizes)
+        counts->add(key, SettingsValue::Double(static_cast<double>(size) - 1));
+    std::vector<std::string> thingKeys, pointerStates;
+    for (size_t i = 0; i < t.things.size(); ++i) thingKeys.push_back("Thing" + std::to_string(i));
+    for (const int32_t s : e.codePointerStates) pointerStates.push_back(std::to_string(s));
+
+    config.WriteSetting("type", SettingsValue::Text("Zembrak3 Engine Configuration file"), true);
+    config.WriteSetting("engine", SettingsValue::Map(engine), true);
+    config.WriteSetting("itemcounts", SettingsValue::Map(counts), true);
+    config.WriteSetting("flagnames", SettingsValue::Map(e.flagNames), true);
+    config.WriteSetting("flagtooltips", SettingsValue::Map(e.flagNames), true);
+    config.WriteSetting("thingnames", SettingsValue::Map(KeysOnly(thingKeys)), true);
+    config.WriteSetting("weaponnames", SettingsValue::Map(Numbered(t.weaponNames)), true);
+    config.WriteSetting("ammonames", SettingsValue::Map(Numbered(t.ammoNames)), true);
+    config.WriteSetting("actiondescriptions", SettingsValue::Map(e.actionDescriptions), true);
+    config.WriteSetting("codepointermnemonics", SettingsValue::Map(e.codePointerMnemonics), true);
+    config.WriteSetting("codepointerstostates", SettingsValue::Map(KeysOnly(pointerStates)), true);
+    if (e.boomStrings) config.WriteSetting("boomstrings", SettingsValue::Map(e.boomStrings), true);
+
+    std::filesystem::create_directories(programFolder + "config");
+    std::filesystem::create_directories(programFolder + "tables");
+    config.SaveConfiguration(programFolder + "config" + fileio::kSeparator + base + ".cfg", "\r\n", true);
+    modTables::SaveTableFile(program, programFolder + "tables" + fileio::kSeparator + base + ".tbl");
+}
+} // namespace
+
+void WriteSmallEngineFiles(const std::string& programFolder) {
+    WriteEngine(programFolder, false);
+    WriteEngine(programFolder, true);
 }
