@@ -1,0 +1,239 @@
+#include "cli/CliCommands.h"
+
+#include "config/clsConfiguration.h"
+#include "core/FileIO.h"
+#include "core/Program.h"
+#include "core/modParse.h"
+#include "engine/EngineConfig.h"
+#include "engine/TableFile.h"
+#include "patch/PatchDump.h"
+#include "patch/modPatchFiles.h"
+
+#include <cmath>
+#include <iostream>
+#include <map>
+#include <optional>
+
+namespace cli {
+namespace {
+
+const char* kToolHelp =
+    "Usage: zembrak3-cli COMMAND [ARGUMENTS]\n"
+    "\n"
+    "Reads and writes DeHackEd patches with the engine configurations in the\n"
+    "\"config\" folder beside the program.\n"
+    "\n"
+    "Commands:\n"
+    "  engines                          list the engine configurations\n"
+    "  check PATCH [--engine CFG]       read a patch and list what the reader passed over\n"
+    "  dump PATCH [--engine CFG]        list every value in which the patch differs\n"
+    "                                   from the engine's own tables\n"
+    "  write PATCH OUT [--engine CFG]   read a patch and write it to OUT in the\n"
+    "                                   engine's own form\n"
+    "\n"
+    "\"zembrak3-cli COMMAND --help\" describes one command.\n"
+    "Exit status: 0 success, 1 patch refused or not written, 2 usage error or no\n"
+    "engine configuration that fits.\n";
+
+const char* kEnginesHelp = "Usage: zembrak3-cli engines\n"
+                           "\n"
+                           "Lists the engine configurations, one per line: file name, engine name,\n"
+                           "version, and \"classic\" or \"extended\", separated by tabs.\n";
+
+const char* kEngineOption =
+    "\n"
+    "The engine is the configuration CFG (a file name in the \"config\" folder, or a\n"
+    "path) when --engine is given; otherwise the one named by the patch's\n"
+    "\"Engine config\" line when it reads the patch's \"Doom version\"; otherwise the\n"
+    "first configuration that reads it.\n";
+
+const char* kCheckHelp = "Usage: zembrak3-cli check PATCH [--engine CFG]\n"
+                         "\n"
+                         "Reads the patch and prints what the reader passed over, one line each as\n"
+                         "\"line N: reason\", then \"ok\" or \"refused\". The reader's messages go to\n"
+                         "standard error.\n";
+
+const char* kDumpHelp = "Usage: zembrak3-cli dump PATCH [--engine CFG]\n"
+                        "\n"
+                        "Reads the patch and prints every value in which the patch tables differ from\n"
+                        "the engine's own tables, one per line: table, index (as the patch numbers it),\n"
+                        "field, value, separated by tabs. Texts are escaped.\n";
+
+const char* kWriteHelp = "Usage: zembrak3-cli write PATCH OUT [--engine CFG]\n"
+                         "\n"
+                         "Reads the patch and writes it to OUT, as a classic or an extended patch as the\n"
+                         "engine's configuration says. The IWAD and data WAD lines are carried over from\n"
+                         "the patch.\n";
+
+struct Arguments {
+    std::vector<std::string> positional;
+    std::optional<std::string> engine;
+    bool help = false;
+};
+
+// False (after a message) on an unknown option or a missing option value.
+bool Parse(const std::vector<std::string>& args, bool takesEngine, Arguments& out) {
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        if (a == "--help" || a == "-h") {
+            out.help = true;
+        } else if (takesEngine && a == "--engine") {
+            if (i + 1 >= args.size()) {
+                std::cerr << "--engine needs the name of an engine configuration.\n";
+                return false;
+            }
+            out.engine = args[++i];
+        } else if (a.size() > 1 && a[0] == '-') {
+            std::cerr << "Unknown option " << a << ".\n";
+            return false;
+        } else {
+            out.positional.push_back(a);
+        }
+    }
+    return true;
+}
+
+int Usage(const char* help) {
+    std::cerr << help;
+    return kExitUsage;
+}
+
+std::string ConfigFolder(const Program& program) {
+    return program.programFolder + "config" + fileio::kSeparator;
+}
+
+bool HasSeparator(const std::string& s) {
+    return s.find('/') != std::string::npos || s.find(fileio::kSeparator) != std::string::npos;
+}
+
+// The configuration to read `patchPath` with, or nullopt after a message.
+std::optional<std::string> ChooseEngine(Program& program, const std::string& patchPath,
+                                        const std::optional<std::string>& requested) {
+    if (requested) {
+        const std::string inFolder = ConfigFolder(program) + *requested;
+        if (!HasSeparator(*requested) && fileio::FileExists(inFolder)) return inFolder;
+        if (fileio::FileExists(*requested)) return *requested;
+        std::cerr << "No engine configuration " << *requested << ".\n";
+        return std::nullopt;
+    }
+
+    modTables::ScanEngineConfigurations(program);
+    const std::map<std::string, std::string> probe = modPatchFiles::ProbePatchHeader(patchPath);
+    const auto version = probe.find("engineversion");
+    if (version == probe.end()) {
+        std::cerr << "The patch has no \"Doom version\" line; name an engine with --engine.\n";
+        return std::nullopt;
+    }
+    const double v = modParse::LeadingNumber(version->second);
+    const EngineConfigList& list = program.engineConfigs;
+    if (v == std::floor(v) && std::fabs(v) < 1e9) {
+        const int wanted = static_cast<int>(v);
+        const auto named = probe.find("engineconfig");
+        if (named != probe.end())
+            for (size_t k = 0; k < list.size(); ++k)
+                if (fileio::FileNamePart(list.engineConfigNames[k].first) ==
+                        fileio::FileNamePart(named->second) &&
+                    list.readsVersion(k, wanted))
+                    return list.engineConfigNames[k].first;
+        for (size_t k = 0; k < list.size(); ++k)
+            if (list.readsVersion(k, wanted)) return list.engineConfigNames[k].first;
+    }
+    std::cerr << "No engine configuration reads \"Doom version = " << version->second << "\".\n";
+    return std::nullopt;
+}
+
+// Sets up the engine and reads the patch. The exit status when that did not succeed.
+std::optional<int> LoadAndRead(Program& program, const Arguments& args, bool* refused,
+                               std::vector<modPatchFiles::PatchDiagnostic>* diagnostics) {
+    const std::string& patchPath = args.positional[0];
+    if (!fileio::FileExists(patchPath)) {
+        std::cerr << "No patch file " << patchPath << ".\n";
+        return kExitUsage;
+    }
+    const std::optional<std::string> config = ChooseEngine(program, patchPath, args.engine);
+    if (!config) return kExitUsage;
+    if (!modTables::LoadEngineConfiguration(program, *config) || !modTables::LoadEngineTable(program))
+        return kExitUsage;
+    *refused = !modPatchFiles::ReadPatch(program, patchPath, diagnostics);
+    return std::nullopt;
+}
+
+} // namespace
+
+int Engines(Program& program, const std::vector<std::string>& argv) {
+    Arguments args;
+    if (!Parse(argv, false, args) || !args.positional.empty()) return Usage(kEnginesHelp);
+    if (args.help) return std::cout << kEnginesHelp, kExitOk;
+
+    modTables::ScanEngineConfigurations(program);
+    const EngineConfigList& list = program.engineConfigs;
+    for (size_t k = 0; k < list.size(); ++k) {
+        clsConfiguration config;
+        config.LoadConfiguration(list.engineConfigNames[k].first);
+        const SettingsValue engine = config.ReadSetting("engine", SettingsValue(), true);
+        const bool extended = engine.isMap() && engine.map()->get("extended").number() != 0;
+        std::cout << fileio::FileNamePart(list.engineConfigNames[k].first) << '\t'
+                  << list.engineConfigNames[k].second << '\t' << list.engineConfigVersions[k] << '\t'
+                  << (extended ? "extended" : "classic") << '\n';
+    }
+    return kExitOk;
+}
+
+int Check(Program& program, const std::vector<std::string>& argv) {
+    Arguments args;
+    if (!Parse(argv, true, args)) return Usage(kCheckHelp);
+    if (args.help) return std::cout << kCheckHelp << kEngineOption, kExitOk;
+    if (args.positional.size() != 1) return Usage(kCheckHelp);
+
+    bool refused = false;
+    std::vector<modPatchFiles::PatchDiagnostic> diagnostics;
+    if (const auto failed = LoadAndRead(program, args, &refused, &diagnostics)) return *failed;
+    for (const auto& d : diagnostics) std::cout << "line " << d.line << ": " << d.reason << '\n';
+    std::cout << (refused ? "refused" : "ok") << '\n';
+    return refused ? kExitRefused : kExitOk;
+}
+
+int Dump(Program& program, const std::vector<std::string>& argv) {
+    Arguments args;
+    if (!Parse(argv, true, args)) return Usage(kDumpHelp);
+    if (args.help) return std::cout << kDumpHelp << kEngineOption, kExitOk;
+    if (args.positional.size() != 1) return Usage(kDumpHelp);
+
+    bool refused = false;
+    if (const auto failed = LoadAndRead(program, args, &refused, nullptr)) return *failed;
+    if (refused) return kExitRefused;
+    for (const std::string& row : modPatchFiles::PatchDifferences(program)) std::cout << row << '\n';
+    return kExitOk;
+}
+
+int Write(Program& program, const std::vector<std::string>& argv) {
+    Arguments args;
+    if (!Parse(argv, true, args)) return Usage(kWriteHelp);
+    if (args.help) return std::cout << kWriteHelp << kEngineOption, kExitOk;
+    if (args.positional.size() != 2) return Usage(kWriteHelp);
+
+    bool refused = false;
+    if (const auto failed = LoadAndRead(program, args, &refused, nullptr)) return *failed;
+    if (refused) return kExitRefused;
+
+    const std::map<std::string, std::string> probe = modPatchFiles::ProbePatchHeader(args.positional[0]);
+    modPatchFiles::PatchInfoLines info;
+    if (const auto iwad = probe.find("iwad"); iwad != probe.end()) info.iwad = iwad->second;
+    if (const auto data = probe.find("datawad"); data != probe.end()) info.dataWad = data->second;
+    return modPatchFiles::WritePatch(program, args.positional[1], info) ? kExitOk : kExitRefused;
+}
+
+int Run(Program& program, int argc, const char* const* argv) {
+    if (argc < 2) return Usage(kToolHelp);
+    const std::string command = argv[1];
+    const std::vector<std::string> args(argv + 2, argv + argc);
+    if (command == "--help" || command == "-h" || command == "help") return std::cout << kToolHelp, kExitOk;
+    if (command == "engines") return Engines(program, args);
+    if (command == "check") return Check(program, args);
+    if (command == "dump") return Dump(program, args);
+    if (command == "write") return Write(program, args);
+    std::cerr << "Unknown command " << command << ".\n\n";
+    return Usage(kToolHelp);
+}
+
+} // namespace cli

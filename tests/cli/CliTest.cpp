@@ -1,0 +1,168 @@
+// zembrak3-cli run as a process, from a program folder of its own that holds the small
+// test engines as its shipped data.
+#include "support/SmallEngine.h"
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <sys/wait.h>
+#include <vector>
+
+namespace {
+
+struct Result {
+    int status = -1;
+    std::string out, err;
+};
+
+std::string Quote(const std::string& s) {
+    std::string q = "'";
+    for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return q + "'";
+}
+
+struct CliTest : ::testing::Test {
+    TempDir dir;
+    std::string tool;
+
+    void SetUp() override {
+        std::filesystem::create_directories(dir.path() / "bin");
+        tool = dir.file("bin/zembrak3-cli");
+        std::filesystem::copy_file(std::string(Z3_PROGRAM_DIR) + "/zembrak3-cli", tool);
+        WriteSmallEngineFiles(dir.folder() + "bin/");
+    }
+
+    Result Run(const std::vector<std::string>& args) const {
+        std::string command = Quote(tool);
+        for (const auto& a : args) command += " " + Quote(a);
+        const std::string out = dir.file("stdout.txt"), err = dir.file("stderr.txt");
+        command += " >" + Quote(out) + " 2>" + Quote(err);
+        const int raw = std::system(command.c_str());
+        return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, ReadAll(out), ReadAll(err)};
+    }
+};
+
+const std::string kStart = "Patch File for DeHackEd v3.0\nDoom version = 21\nPatch format = 6\n";
+
+TEST_F(CliTest, HelpDescribesTheToolAndEachCommand) {
+    const struct {
+        std::vector<std::string> args;
+        const char* usage;
+    } cases[] = {
+        {{"--help"}, "Usage: zembrak3-cli COMMAND"},
+        {{"engines", "--help"}, "Usage: zembrak3-cli engines"},
+        {{"check", "--help"}, "Usage: zembrak3-cli check PATCH"},
+        {{"dump", "-h"}, "Usage: zembrak3-cli dump PATCH"},
+        {{"write", "--help"}, "Usage: zembrak3-cli write PATCH OUT"},
+    };
+    for (const auto& c : cases) {
+        const Result r = Run(c.args);
+        EXPECT_EQ(0, r.status) << c.usage;
+        EXPECT_EQ(0u, r.out.find(c.usage)) << r.out;
+        EXPECT_EQ("", r.err);
+    }
+}
+
+TEST_F(CliTest, UsageErrorsExitWithTwo) {
+    const std::string patch = dir.write("p.deh", kStart);
+    const std::vector<std::string> cases[] = {
+        {},
+        {"frobnicate"},
+        {"check"},
+        {"check", patch, "extra"},
+        {"check", patch, "--verbose"},
+        {"dump", patch, "--engine"},
+        {"write", patch},
+        {"engines", "extra"},
+        {"check", dir.file("missing.deh")},
+        {"check", patch, "--engine", "nosuch.cfg"},
+    };
+    for (const auto& args : cases) {
+        const Result r = Run(args);
+        EXPECT_EQ(2, r.status) << ::testing::PrintToString(args);
+        EXPECT_EQ("", r.out) << ::testing::PrintToString(args);
+        EXPECT_NE("", r.err) << ::testing::PrintToString(args);
+    }
+}
+
+TEST_F(CliTest, EnginesListsEveryConfiguration) {
+    dir.write("bin/config/other.cfg", "type = \"something else\";\r\n");
+    const Result r = Run({"engines"});
+    EXPECT_EQ(0, r.status);
+    EXPECT_EQ("small.cfg\tSmall classic\t21\tclassic\nsmallx.cfg\tSmall extended\t21\textended\n", r.out);
+}
+
+TEST_F(CliTest, CheckListsWhatTheReaderPassedOver) {
+    const Result ok = Run({"check", dir.write("p.deh", kStart + "Thing 1\nBlood color = 3\nThing 0\n")});
+    EXPECT_EQ(0, ok.status);
+    EXPECT_EQ("line 5: unknown key \"BLOOD COLOR\"\nline 6: Thing 0 is outside the table\nok\n", ok.out);
+
+    const Result refused = Run({"check", dir.write("r.deh", kStart + "Text 3 3\nabcdef\n")});
+    EXPECT_EQ(1, refused.status);
+    EXPECT_EQ("refused\n", refused.out);
+    EXPECT_EQ("Could not find string replacement.\n", refused.err);
+
+    const Result unversioned = Run({"check", dir.write("u.deh", "Patch File for DeHackEd v3.0\n")});
+    EXPECT_EQ(2, unversioned.status);
+    const Result unknownVersion =
+        Run({"check", dir.write("v.deh", "Patch File for DeHackEd v3.0\nDoom version = 20\n")});
+    EXPECT_EQ(2, unknownVersion.status);
+    EXPECT_EQ("No engine configuration reads \"Doom version = 20\".\n", unknownVersion.err);
+}
+
+TEST_F(CliTest, TheEngineComesFromTheOptionTheInfoLineOrTheVersion) {
+    // A [STRINGS] entry only means something to the extended engine, and Bits names
+    // are written only by it.
+    const std::string body = "Thing 1 (Player)\nBits = SOLID\n[STRINGS]\nGOTARMOR = Armor!\n";
+    const std::string plain = dir.write("plain.deh", kStart + body);
+    const std::string named = dir.write("named.deh", kStart + "Engine config = smallx.cfg\n" + body);
+    const std::string classicRows = "thing\t1\tBits\t2\n";
+    const std::string extendedRows = "thing\t1\tBits\t2\nstring\t0\ttext\tArmor!\n";
+    EXPECT_EQ(classicRows, Run({"dump", plain}).out);
+    EXPECT_EQ(extendedRows, Run({"dump", named}).out);
+    EXPECT_EQ(extendedRows, Run({"dump", plain, "--engine", "smallx.cfg"}).out);
+    EXPECT_EQ(classicRows, Run({"dump", named, "--engine", dir.file("bin/config/small.cfg")}).out);
+}
+
+TEST_F(CliTest, DumpListsEveryChangedValue) {
+    const Result r = Run({"dump", dir.write("p.deh", kStart + "Thing 2 (Gunner)\nHit points = 5\n"
+                                                              "Frame 3\nDuration = 1\n"
+                                                              "Pointer 0 (Frame 1)\nCodep Frame = 2\n"
+                                                              "Text 5 3\nBye.\nNo\n\n"
+                                                              "Misc 0\nMax Health = 300\n"
+                                                              "Cheat 0\nGod mode = god\n"
+                                                              "[PARS]\npar 2 3 45\n")});
+    EXPECT_EQ(0, r.status) << r.err;
+    EXPECT_EQ("thing\t2\tname\tGunner\n"
+              "thing\t2\tHit points\t5\n"
+              "state\t3\tDuration\t1\n"
+              "action\t1\taction\t2\n"
+              "string\t4\ttext\tNo\\n\n"
+              "cheat\t2\tGod mode\tgod\n"
+              "misc\t0\tMax Health\t300\n"
+              "par\t0\tepisode\t2\npar\t0\tmap\t3\npar\t0\tseconds\t45\n",
+              r.out);
+}
+
+TEST_F(CliTest, WriteCarriesTheInfoLinesAndUsesTheEnginesForm) {
+    const std::string patch = dir.write("p.deh", kStart + "IWAD = /games/doom2.wad\nData WAD = /mods/x.wad\n"
+                                                          "Thing 1\nBits = 7\n");
+    const std::string out = dir.file("out.bex");
+    const Result r = Run({"write", patch, out, "--engine", "smallx.cfg"});
+    EXPECT_EQ(0, r.status) << r.err;
+    const std::string written = ReadAll(out);
+    EXPECT_NE(std::string::npos, written.find("\r\nEngine config = smallx.cfg\r\nData WAD = /mods/x.wad\r\n"
+                                              "IWAD = /games/doom2.wad\r\n"))
+        << written;
+    EXPECT_NE(std::string::npos, written.find("\r\nThing 1 ()\r\nBits = SPECIAL + SOLID + SHOOTABLE\r\n"))
+        << written;
+
+    const Result failed = Run({"write", patch, dir.file("no/such/folder.deh")});
+    EXPECT_EQ(1, failed.status);
+    EXPECT_EQ(0u, failed.err.find("Could not write the patch file ")) << failed.err;
+}
+
+} // namespace
