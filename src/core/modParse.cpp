@@ -166,6 +166,25 @@ template <typename T> T RoundTo(double value) {
 int32_t RoundToInt32(double value) {
     return RoundTo<int32_t>(value);
 }
+
+int32_t LeadingInt32(std::string_view text) {
+    // Patches are mostly "key = 123" lines; up to nine digits cannot leave 32 bits.
+    size_t i = 0;
+    const bool negative = !text.empty() && text[0] == '-';
+    if (negative || (!text.empty() && text[0] == '+')) ++i;
+    const size_t first = i;
+    int32_t value = 0;
+    while (i < text.size() && i - first < 10 && IsDigit(text[i])) value = value * 10 + (text[i++] - '0');
+    const size_t digits = i - first;
+    if (digits > 0 && digits < 10) {
+        const char next = i < text.size() ? text[i] : ' ';
+        const bool numberGoesOn = IsDigit(next) || next == '.' || next == 'e' || next == 'E' || next == 'd' ||
+                                  next == 'D' || IsSkipped(next);
+        if (i == text.size() || !numberGoesOn) return negative ? -value : value;
+    }
+    return RoundToInt32(LeadingNumber(text));
+}
+
 int16_t RoundToInt16(double value) {
     return RoundTo<int16_t>(value);
 }

@@ -19,8 +19,9 @@ double LeadingNumber(std::string_view text);
 int32_t RoundToInt32(double value);
 int16_t RoundToInt16(double value);
 
-// The two steps together: the usual reading of a numeric field.
-inline int32_t LeadingInt32(std::string_view text) { return RoundToInt32(LeadingNumber(text)); }
+// The two steps together: the usual reading of a numeric field. Plain decimal integers
+// take a quick path with the same result.
+int32_t LeadingInt32(std::string_view text);
 
 // Value of a command-line option: the argument after `name` (matched as a whole
 // argument, without regard to case), taken verbatim. Empty when absent.

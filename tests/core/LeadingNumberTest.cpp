@@ -53,3 +53,13 @@ TEST(RoundToInt, HalvesGoToTheEvenNeighbourAndRangesSaturate) {
     EXPECT_EQ(INT16_MIN, RoundToInt16(-40000));
     EXPECT_EQ(21, RoundToInt16(21.0));
 }
+
+TEST(LeadingInt32, AgreesWithRoundingTheLeadingNumber) {
+    const char* texts[] = {"",           "0",           "-0",         "7",          "+123",       "-123#",
+                           "999999999",  "-999999999",  "1234567890", "2147483647", "2147483648", "-2147483649",
+                           "12abc",      "1 2",         "12\t",       "12\n3",      "12.5",       "12.5e1",
+                           "12e1",       "12D1",        "12E",        "5&H1",       "-",          "+",
+                           " 5",         "00000000012", "007x",       "-12 3",      "4294967295", "3=4"};
+    for (const char* t : texts)
+        EXPECT_EQ(RoundToInt32(LeadingNumber(t)), modParse::LeadingInt32(t)) << '"' << t << '"';
+}
