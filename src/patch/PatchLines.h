@@ -106,23 +106,30 @@ inline void WordList::split(std::string_view line) {
         if (stripped.size() != word->size()) *word = std::string(stripped);
         started = false;
     };
-    for (const char c : line) {
+    for (size_t i = 0; i < line.size();) {
+        const char c = line[i];
         if (c == '#') break;
         if (IsBlank(c) && !inParens) {
             finish();
+            ++i;
             continue;
         }
         if (!started) {
             word = &startWord();
             started = true;
         }
-        if (c == '(') {
-            inParens = true;
-        } else if (c == ')') {
-            inParens = false;
-        } else {
-            word->push_back(c);
+        if (c == '(' || c == ')') {
+            inParens = c == '(';
+            ++i;
+            continue;
         }
+        // The run of characters up to the next one that means something.
+        size_t end = i + 1;
+        while (end < line.size() && line[end] != '#' && line[end] != '(' && line[end] != ')' &&
+               (inParens || !IsBlank(line[end])))
+            ++end;
+        word->append(line.substr(i, end - i));
+        i = end;
     }
     // At the end of the line an empty word is not kept.
     if (started) {

@@ -6,27 +6,45 @@
 #include "engine/Flags.h"
 #include "patch/PatchLines.h"
 
+#include <array>
 #include <cmath>
 
 namespace patchlookup {
 namespace {
 
-template <typename Fields> ViewIndex LabelIndex(const Fields& fields) {
-    ViewIndex index;
+// A handful of fixed labels: grouped by length, which mostly leaves one candidate to
+// compare, cheaper than hashing every key of a large patch.
+class LabelIndex {
+public:
+    void add(std::string upper, int index) {
+        if (upper.size() >= kMaxLength) return;
+        for (const auto& [label, i] : byLength_[upper.size()])
+            if (label == upper) return; // the first of equal labels wins
+        byLength_[upper.size()].emplace_back(std::move(upper), index);
+    }
+    int find(std::string_view key) const {
+        if (key.size() >= kMaxLength) return -1;
+        for (const auto& [label, i] : byLength_[key.size()])
+            if (key == label) return i;
+        return -1;
+    }
+
+private:
+    static constexpr size_t kMaxLength = 40;
+    std::array<std::vector<std::pair<std::string, int>>, kMaxLength> byLength_;
+};
+
+template <typename Fields> LabelIndex FieldLabels(const Fields& fields) {
+    LabelIndex index;
     for (size_t i = 0; i < fields.size(); ++i)
-        if (fields[i].label) index.emplace(modUtil::UpperCase(fields[i].label), static_cast<int64_t>(i));
+        if (fields[i].label) index.add(modUtil::UpperCase(fields[i].label), static_cast<int>(i));
     return index;
 }
 
-int Find(const ViewIndex& index, std::string_view key) {
-    const auto hit = index.find(key);
-    return hit == index.end() ? -1 : static_cast<int>(hit->second);
-}
-
-ViewIndex CheatLabelIndex() {
-    ViewIndex index;
+LabelIndex CheatLabels() {
+    LabelIndex index;
     for (size_t i = 0; i < kCheatLabels.size(); ++i)
-        index.emplace(modUtil::UpperCase(kCheatLabels[i]), static_cast<int64_t>(i));
+        index.add(modUtil::UpperCase(kCheatLabels[i]), static_cast<int>(i));
     return index;
 }
 
@@ -37,32 +55,32 @@ bool IsNameSeparator(char c) {
 } // namespace
 
 int ThingFieldIndex(std::string_view key) {
-    static const ViewIndex index = LabelIndex(kThingFields);
-    return Find(index, key);
+    static const LabelIndex index = FieldLabels(kThingFields);
+    return index.find(key);
 }
 int StateFieldIndex(std::string_view key) {
-    static const ViewIndex index = LabelIndex(kStateFields);
-    return Find(index, key);
+    static const LabelIndex index = FieldLabels(kStateFields);
+    return index.find(key);
 }
 int SoundFieldIndex(std::string_view key) {
-    static const ViewIndex index = LabelIndex(kSoundFields);
-    return Find(index, key);
+    static const LabelIndex index = FieldLabels(kSoundFields);
+    return index.find(key);
 }
 int WeaponFieldIndex(std::string_view key) {
-    static const ViewIndex index = LabelIndex(kWeaponFields);
-    return Find(index, key);
+    static const LabelIndex index = FieldLabels(kWeaponFields);
+    return index.find(key);
 }
 int AmmoFieldIndex(std::string_view key) {
-    static const ViewIndex index = LabelIndex(kAmmoFields);
-    return Find(index, key);
+    static const LabelIndex index = FieldLabels(kAmmoFields);
+    return index.find(key);
 }
 int MiscFieldIndex(std::string_view key) {
-    static const ViewIndex index = LabelIndex(kMiscFields);
-    return Find(index, key);
+    static const LabelIndex index = FieldLabels(kMiscFields);
+    return index.find(key);
 }
 int CheatIndex(std::string_view key) {
-    static const ViewIndex index = CheatLabelIndex();
-    return Find(index, key);
+    static const LabelIndex index = CheatLabels();
+    return index.find(key);
 }
 
 FlagIndex::FlagIndex(const EngineValues& engine) {

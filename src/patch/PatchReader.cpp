@@ -8,6 +8,7 @@
 #include "patch/TextEscapes.h"
 #include "patch/modPatchFiles.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <string_view>
@@ -18,6 +19,7 @@ namespace modPatchFiles {
 using patchlines::StripBlanks;
 using patchlines::StripLeadingBlanks;
 using patchlookup::ViewIndex;
+using namespace std::string_view_literals;
 
 namespace {
 
@@ -58,9 +60,11 @@ const Keyword* FindKeyword(std::string_view upperWord) {
 }
 
 void UpperInto(std::string& out, std::string_view text) {
-    out.assign(text);
-    for (char& c : out)
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    out.resize(text.size());
+    for (size_t i = 0; i < text.size(); ++i) {
+        const unsigned char c = static_cast<unsigned char>(text[i]);
+        out[i] = static_cast<char>(static_cast<unsigned>(c - 'a') < 26u ? c - ('a' - 'A') : c);
+    }
 }
 
 std::string Quoted(std::string_view text) {
@@ -148,12 +152,12 @@ std::string Reader::run() {
 
 std::string Reader::handleEntry(int line, std::string_view key, std::string_view value) {
     UpperInto(upperKey_, key);
-    if (block_ == Block::Pars && upperKey_ == "PAR") {
+    if (block_ == Block::Pars && std::string_view(upperKey_) == "PAR"sv) {
         words_.split(value);
         handleParLine(line, 0);
         return {};
     }
-    if (upperKey_ == "DOOM VERSION") {
+    if (std::string_view(upperKey_) == "DOOM VERSION"sv) {
         const double v = modParse::LeadingNumber(value);
         if (v != std::floor(v) || v < -32768 || v > 32767 || !engine_.readsVersion(static_cast<int>(v)))
             return "Patch file version does not match engine version.";
@@ -161,12 +165,14 @@ std::string Reader::handleEntry(int line, std::string_view key, std::string_view
         patch_.patchEngineVersion = static_cast<int16_t>(v);
         return {};
     }
-    if (upperKey_ == "PATCH FORMAT") {
+    if (std::string_view(upperKey_) == "PATCH FORMAT"sv) {
         if (modParse::LeadingNumber(value) != 6) return "Unsupported patch format.";
         formatSeen_ = true;
         return {};
     }
-    if (upperKey_ == "ENGINE CONFIG" || upperKey_ == "IWAD" || upperKey_ == "DATA WAD") return {};
+    if (std::string_view(upperKey_) == "ENGINE CONFIG"sv || std::string_view(upperKey_) == "IWAD"sv ||
+        std::string_view(upperKey_) == "DATA WAD"sv)
+        return {};
     if (!upperKey_.empty() && upperKey_[0] == '#') return {}; // a commented-out entry
     if (!versionsSeen()) {
         note(line, "entry before the version lines");
@@ -182,7 +188,7 @@ std::string Reader::handleHeader(int line, std::string_view stripped) {
     UpperInto(upperWord_, words_[0]);
     const Keyword* keyword = FindKeyword(upperWord_);
     if (!keyword) {
-        if (block_ == Block::Pars && upperWord_ == "PAR") {
+        if (block_ == Block::Pars && std::string_view(upperWord_) == "PAR"sv) {
             handleParLine(line, 1);
         } else {
             note(line, "unknown block " + Quoted(words_[0]));
@@ -231,7 +237,7 @@ std::string Reader::handleHeader(int line, std::string_view stripped) {
     case Block::Text:
         blockValid_ = true;
         UpperInto(upperKey_, stripped.substr(0, 4));
-        if (!versionsSeen() || upperKey_ != "TEXT") break;
+        if (!versionsSeen() || std::string_view(upperKey_) != "TEXT"sv) break;
         if (words_.size() < 2) {
             note(line, "Text block header without a number");
             break;
@@ -366,7 +372,7 @@ void Reader::applyEntry(int line, std::string_view value) {
         return;
     }
     case Block::Pointer: {
-        if (upperKey_ != "CODEP FRAME") return unknownKey();
+        if (std::string_view(upperKey_) != "CODEP FRAME"sv) return unknownKey();
         const int64_t k = modParse::LeadingInt32(value);
         if (!InTable(k, tables_.states.size())) {
             note(line, "Codep Frame " + std::to_string(k) + " is outside the table");
@@ -390,7 +396,8 @@ void Reader::applyEntry(int line, std::string_view value) {
 }
 
 void Reader::applyCodePointer(int line, std::string_view value) {
-    if (upperKey_.size() < 6 || upperKey_.compare(0, 5, "FRAME") != 0 || !patchlines::IsBlank(upperKey_[5])) {
+    if (upperKey_.size() < 6 || std::string_view(upperKey_).substr(0, 5) != "FRAME"sv ||
+        !patchlines::IsBlank(upperKey_[5])) {
         note(line, "unknown key " + Quoted(upperKey_));
         return;
     }
@@ -495,6 +502,16 @@ std::string ReadPatchText(int32_t count, std::string_view bytes, size_t& pos, bo
     std::string text;
     int32_t read = 0;
     while (read < count && pos < bytes.size()) {
+        // Runs without a carriage return are taken whole.
+        const size_t run = std::min<size_t>(static_cast<size_t>(count - read), bytes.size() - pos);
+        const size_t cr = bytes.substr(pos, run).find('\r');
+        const size_t plain = cr == std::string_view::npos ? run : cr;
+        if (plain > 0) {
+            text.append(bytes.substr(pos, plain));
+            pos += plain;
+            read += static_cast<int32_t>(plain);
+            continue;
+        }
         const char c = bytes[pos++];
         if (c == '\r' && pos < bytes.size()) {
             const char d = bytes[pos++];
