@@ -1,0 +1,147 @@
+// Patch reading and writing against a plain scan and copy of the same bytes.
+#include "core/Program.h"
+#include "engine/modTables.h"
+#include "patch/modPatchFiles.h"
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cstring>
+#include <memory>
+#include <string>
+
+namespace {
+
+struct Sizes {
+    size_t things, states, sounds, strings;
+};
+
+// An engine of the given size with every table entry changed in the patch tables.
+std::unique_ptr<Program> ChangedEngine(const Sizes& n, bool extended) {
+    static SilentUserInterface ui;
+    auto program = std::make_unique<Program>(ui);
+    EngineValues& e = program->engine;
+    e.engineVersion = 21;
+    e.extendedMode = extended;
+    e.engineConfigFile = "bench.cfg";
+    for (int bit = 0; bit < 32; ++bit)
+        e.flagNames->add("FLAG" + std::to_string(bit), SettingsValue::Text("Flag " + std::to_string(bit)));
+    for (int a = 0; a < 200; ++a)
+        e.codePointerMnemonics->add(std::to_string(a), SettingsValue::Text("Action" + std::to_string(a)));
+    e.boomStrings = std::make_shared<SettingsMap>();
+
+    EngineTables& d = program->defaultTables;
+    d.things.resize(n.things);
+    d.thingNames.assign(n.things, "Monster");
+    d.thingExtras.resize(n.things);
+    d.states.resize(n.states);
+    d.stateActions.resize(n.states);
+    for (size_t i = 0; i < n.states; ++i) {
+        d.states[i].baseAction = static_cast<int32_t>(i % 200);
+        d.stateActions[i] = d.states[i].baseAction;
+        if (i % 2) e.codePointerStates.push_back(static_cast<int32_t>(i));
+    }
+    d.sounds.resize(n.sounds);
+    d.soundNames.assign(n.sounds, "sound ");
+    d.spriteNames.assign(10, "SPRT");
+    d.spriteValues.assign(10, 0);
+    d.strings.resize(n.strings);
+    for (size_t i = 0; i < n.strings; ++i) {
+        const std::string text = "Default text number " + std::to_string(i) + "\nwith a second line.";
+        if (extended) {
+            e.boomStrings->add("STRING" + std::to_string(i), SettingsValue::Text(text));
+        } else {
+            d.strings[i] = {0, static_cast<int32_t>(text.size()), text};
+        }
+    }
+    d.weapons.resize(9);
+    d.weaponNames.assign(9, "Weapon");
+    d.ammo.resize(4);
+    d.ammoNames.assign(4, "Ammo");
+    d.cheats.resize(17);
+    modTables::ResetPatchData(*program);
+
+    EngineTables& p = program->patchTables;
+    for (size_t i = 0; i < n.things; ++i) {
+        for (const auto& f : kThingFields) p.things[i].*f.member = static_cast<int32_t>(i * 7 + 1);
+        p.things[i].bits = static_cast<int32_t>(0x80000000u | i);
+    }
+    for (size_t i = 0; i < n.states; ++i) {
+        for (const auto& f : kStateFields)
+            if (f.label) p.states[i].*f.member = static_cast<int32_t>(i + 3);
+        p.stateActions[i] = static_cast<int32_t>((i + 1) % 200);
+    }
+    for (size_t i = 0; i < n.sounds; ++i)
+        for (const auto& f : kSoundFields) p.sounds[i].*f.member = static_cast<int32_t>(i + 5);
+    for (size_t i = 0; i < n.strings; ++i) {
+        p.strings[i].text = "Replacement " + std::to_string(i) + "\nsecond line";
+        p.strings[i].length = static_cast<int32_t>(p.strings[i].text.size());
+    }
+    return program;
+}
+
+const Sizes kFull{137, 967, 109, 1000};       // about the size of a whole game
+const Sizes kLarge{8000, 60000, 2000, 20000}; // a patch beyond 10 MB
+
+void ReadPatch(benchmark::State& state, const Sizes& n, bool extended) {
+    auto program = ChangedEngine(n, extended);
+    const std::string text = modPatchFiles::PatchFileText(*program, {"doom2.wad", std::nullopt});
+    for (auto _ : state) {
+        const bool ok = modPatchFiles::ReadPatchBytes(*program, text, "bench.deh");
+        benchmark::DoNotOptimize(ok);
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(text.size()));
+    state.counters["bytes"] = static_cast<double>(text.size());
+}
+
+void WritePatch(benchmark::State& state, const Sizes& n, bool extended) {
+    auto program = ChangedEngine(n, extended);
+    size_t size = 0;
+    for (auto _ : state) {
+        const std::string text = modPatchFiles::PatchFileText(*program, {"doom2.wad", std::nullopt});
+        size = text.size();
+        benchmark::DoNotOptimize(text.data());
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(size));
+    state.counters["bytes"] = static_cast<double>(size);
+}
+
+// The floor: walking the lines of the same bytes, and copying them.
+void ScanLines(benchmark::State& state, const Sizes& n, bool extended) {
+    auto program = ChangedEngine(n, extended);
+    const std::string text = modPatchFiles::PatchFileText(*program, {"doom2.wad", std::nullopt});
+    for (auto _ : state) {
+        size_t lines = 0;
+        const char* p = text.data();
+        const char* end = p + text.size();
+        while (const void* lf = std::memchr(p, '\n', static_cast<size_t>(end - p))) {
+            p = static_cast<const char*>(lf) + 1;
+            ++lines;
+        }
+        benchmark::DoNotOptimize(lines);
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(text.size()));
+}
+
+void CopyBytes(benchmark::State& state, const Sizes& n, bool extended) {
+    auto program = ChangedEngine(n, extended);
+    const std::string text = modPatchFiles::PatchFileText(*program, {"doom2.wad", std::nullopt});
+    for (auto _ : state) {
+        std::string copy = text;
+        benchmark::DoNotOptimize(copy.data());
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(text.size()));
+}
+
+BENCHMARK_CAPTURE(ReadPatch, full_classic, kFull, false)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(ReadPatch, full_extended, kFull, true)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(WritePatch, full_classic, kFull, false)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(WritePatch, full_extended, kFull, true)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(ReadPatch, large_classic, kLarge, false)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(ReadPatch, large_extended, kLarge, true)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(WritePatch, large_classic, kLarge, false)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(WritePatch, large_extended, kLarge, true)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(ScanLines, large_classic, kLarge, false)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(CopyBytes, large_classic, kLarge, false)->Unit(benchmark::kMillisecond);
+
+} // namespace
