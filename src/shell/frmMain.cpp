@@ -1,0 +1,475 @@
+#include "shell/frmMain.h"
+
+#include "core/FileIO.h"
+#include "core/Program.h"
+#include "core/modConfig.h"
+#include "core/modParse.h"
+#include "core/modUtil.h"
+#include "engine/TableFile.h"
+#include "engine/modTables.h"
+#include "patch/modPatchFiles.h"
+#include "shell/Latin1.h"
+#include "shell/PatchSetup.h"
+#include "shell/ShellIcons.h"
+#include "shell/clsCommonDialog.h"
+#include "shell/frmNewFile.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QMdiArea>
+#include <QMenuBar>
+#include <QScreen>
+#include <QToolBar>
+
+namespace {
+struct EditorCommand {
+    const char* button;   // tlbEditors caption
+    const char* viewName; // View menu objectName
+    const char* viewText; // View menu caption
+    Qt::Key shortcut;
+};
+constexpr std::array<EditorCommand, kEditorCount> kEditorCommands{{
+    {"Things", "ViewThingEditor", "Thing editor", Qt::Key_F2},
+    {"States", "ViewStateEditor", "State editor", Qt::Key_F3},
+    {"Sounds", "ViewSoundEditor", "Sound editor", Qt::Key_F4},
+    {"Strings", "ViewStringEditor", "String editor", Qt::Key_F6},
+    {"Weapons", "ViewWeaponEditor", "Weapon editor", Qt::Key_F7},
+    {"Ammo", "ViewAmmoEditor", "Ammo editor", Qt::Key_F8},
+    {"Cheats", "ViewCheatEditor", "Cheat editor", Qt::Key_F9},
+    {"Misc.", "ViewMiscEditor", "Misc. editor", Qt::Key_F11},
+    {"Par.", "ViewParEditor", "Par. editor", Qt::Key_F12},
+}};
+constexpr int kPars = static_cast<int>(EditorSlot::Pars);
+
+const char* const kPatchFilter =
+    "All known file types|*.deh;*.bex|Dehacked files (*.deh)|*.deh|Extended Dehacked "
+    "files (*.bex)|*.bex|All files (*.*)|*.*";
+const char* const kTableFilter = "Zembrak3 table files (*.tbl)|*.tbl|All files (*.*)|*.*";
+
+QAction* MakeAction(QObject* owner, const char* name, const QString& text,
+                    const QKeySequence& shortcut = {}) {
+    auto* a = new QAction(text, owner);
+    a->setObjectName(name);
+    if (!shortcut.isEmpty()) a->setShortcut(shortcut);
+    return a;
+}
+
+// Menu captions treat "&" as a mnemonic marker; a path shows it doubled.
+QString MenuText(const std::string& text) {
+    return latin1::toQt(text).replace('&', QStringLiteral("&&"));
+}
+} // namespace
+
+frmMain::frmMain(Program& program, clsCommonDialog& commonDialog)
+    : program_(program), commonDialog_(commonDialog) {
+    setObjectName("frmMain");
+    setWindowIcon(shellicons::Application());
+    mdiArea_ = new QMdiArea(this);
+    mdiArea_->setObjectName("mdiArea");
+    mdiArea_->setBackground(QColor(0x7f, 0x86, 0x90));
+    setCentralWidget(mdiArea_);
+
+    createActions();
+    createMenus();
+    createToolBars();
+
+    resize(1100, 760);
+    if (const QScreen* screen = this->screen()) {
+        const QRect area = screen->availableGeometry();
+        resize(std::min(1100, area.width() * 9 / 10), std::min(760, area.height() * 9 / 10));
+        move(area.center() - rect().center());
+    }
+
+    program_.recentFilesChanged = [this] { UpdateRecentList(); };
+
+    patchLoaded = false;
+    SetEditBar(false);
+    updateCaption();
+    program_.programLog.Add("  Loaded frmMain");
+}
+
+frmMain::~frmMain() {
+    program_.recentFilesChanged = nullptr;
+}
+
+void frmMain::createActions() {
+    FileNew_ = MakeAction(this, "FileNew", "&New...");
+    FileOpen_ = MakeAction(this, "FileOpen", "&Open...", QKeySequence(Qt::CTRL | Qt::Key_O));
+    FileSave_ = MakeAction(this, "FileSave", "&Save", QKeySequence(Qt::CTRL | Qt::Key_S));
+    FileSaveAs_ = MakeAction(this, "FileSaveAs", "Save &as...");
+    FileLoadTable_ = MakeAction(this, "FileLoadTable", "&Load table...");
+    FileSaveTable_ = MakeAction(this, "FileSaveTable", "Save &table...");
+    for (size_t i = 0; i < Recent_.size(); ++i) {
+        const std::string name = "Recent" + std::to_string(i);
+        Recent_[i] = MakeAction(this, name.c_str(), QString());
+        Recent_[i]->setVisible(false);
+        connect(Recent_[i], &QAction::triggered, this, [this, i] {
+            const std::string path = latin1::fromQt(Recent_[i]->data().toString());
+            openFile(path);
+        });
+    }
+    FileExit_ = MakeAction(this, "FileExit", "E&xit", QKeySequence(Qt::CTRL | Qt::Key_Q));
+    ViewOptions_ = MakeAction(this, "ViewOptions", "&Options...");
+    for (int i = 0; i < kEditorCount; ++i) {
+        const EditorCommand& c = kEditorCommands[static_cast<size_t>(i)];
+        viewEditor_[static_cast<size_t>(i)] =
+            MakeAction(this, c.viewName, c.viewText, QKeySequence(c.shortcut));
+        connect(viewEditor_[static_cast<size_t>(i)], &QAction::triggered, this,
+                [this, i] { ToggleEditForm(editors_[static_cast<size_t>(i)]); });
+    }
+    HelpWebsite_ = MakeAction(this, "HelpWebsite", "Zembrak3 &website...", QKeySequence(Qt::Key_F1));
+    HelpWebsite_->setEnabled(false);
+    HelpAbout_ = MakeAction(this, "HelpAbout", "&About...");
+
+    programNew_ = MakeAction(this, "tlbProgramNew", "New");
+    programNew_->setIcon(shellicons::Program(shellicons::ProgramIcon::New));
+    programNew_->setToolTip("Create a new file");
+    programOpen_ = MakeAction(this, "tlbProgramOpen", "Open");
+    programOpen_->setIcon(shellicons::Program(shellicons::ProgramIcon::Open));
+    programOpen_->setToolTip("Open a file");
+    programSave_ = MakeAction(this, "tlbProgramSave", "Save");
+    programSave_->setIcon(shellicons::Program(shellicons::ProgramIcon::Save));
+    programSave_->setToolTip("Save this file");
+    programOptions_ = MakeAction(this, "tlbProgramOptions", "Options");
+    programOptions_->setIcon(shellicons::Program(shellicons::ProgramIcon::Options));
+    programOptions_->setToolTip("Display the options");
+    programAbout_ = MakeAction(this, "tlbProgramAbout", "About");
+    programAbout_->setIcon(shellicons::Program(shellicons::ProgramIcon::About));
+    programAbout_->setToolTip("About Zembrak3");
+    for (int i = 0; i < kEditorCount; ++i) {
+        const EditorCommand& c = kEditorCommands[static_cast<size_t>(i)];
+        const std::string name = std::string("tlbEditors") + std::to_string(i + 1);
+        QAction* a = MakeAction(this, name.c_str(), c.button);
+        a->setIcon(shellicons::Editor(i));
+        a->setToolTip(c.viewText);
+        a->setCheckable(true);
+        editorButton_[static_cast<size_t>(i)] = a;
+        connect(a, &QAction::triggered, this,
+                [this, i] { ToggleEditForm(editors_[static_cast<size_t>(i)]); });
+    }
+
+    for (QAction* a : {FileNew_, programNew_})
+        connect(a, &QAction::triggered, this, [this] { createNewFile(); });
+    for (QAction* a : {FileOpen_, programOpen_})
+        connect(a, &QAction::triggered, this, [this] { openFile({}); });
+    for (QAction* a : {FileSave_, programSave_}) connect(a, &QAction::triggered, this, [this] { save(); });
+    connect(FileSaveAs_, &QAction::triggered, this, [this] { saveAs(); });
+    connect(FileLoadTable_, &QAction::triggered, this, [this] { loadTable(); });
+    connect(FileSaveTable_, &QAction::triggered, this, [this] { saveTable(); });
+    connect(FileExit_, &QAction::triggered, this, [this] { close(); });
+    for (QAction* a : {ViewOptions_, programOptions_})
+        connect(a, &QAction::triggered, this, [this] {
+            if (hooks.showOptions) hooks.showOptions();
+        });
+    for (QAction* a : {HelpAbout_, programAbout_})
+        connect(a, &QAction::triggered, this, [this] {
+            if (hooks.showAbout) hooks.showAbout();
+        });
+}
+
+void frmMain::createMenus() {
+    mnuFile_ = menuBar()->addMenu("&File");
+    mnuFile_->setObjectName("mnuFile");
+    mnuFile_->addAction(FileNew_);
+    mnuFile_->addSeparator();
+    mnuFile_->addAction(FileOpen_);
+    mnuFile_->addSeparator();
+    mnuFile_->addAction(FileSave_);
+    mnuFile_->addAction(FileSaveAs_);
+    mnuFile_->addSeparator();
+    mnuFile_->addAction(FileLoadTable_);
+    mnuFile_->addAction(FileSaveTable_);
+    mnuFile_->addSeparator();
+    for (QAction* a : Recent_) mnuFile_->addAction(a);
+    mnuFile_->addSeparator();
+    mnuFile_->addAction(FileExit_);
+
+    mnuView_ = menuBar()->addMenu("&View");
+    mnuView_->setObjectName("mnuView");
+    mnuView_->addAction(ViewOptions_);
+    mnuView_->addSeparator();
+    for (QAction* a : viewEditor_) mnuView_->addAction(a);
+
+    mnuHelp_ = menuBar()->addMenu("&Help");
+    mnuHelp_->setObjectName("mnuHelp");
+    mnuHelp_->addAction(HelpWebsite_);
+    mnuHelp_->addSeparator();
+    mnuHelp_->addAction(HelpAbout_);
+}
+
+void frmMain::createToolBars() {
+    tlbProgram_ = addToolBar("Program");
+    tlbProgram_->setObjectName("tlbProgram");
+    tlbProgram_->setIconSize(QSize(24, 24));
+    tlbProgram_->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    tlbProgram_->setMovable(false);
+    tlbProgram_->addAction(programNew_);
+    tlbProgram_->addSeparator();
+    tlbProgram_->addAction(programOpen_);
+    tlbProgram_->addAction(programSave_);
+    tlbProgram_->addSeparator();
+    tlbProgram_->addAction(programOptions_);
+    tlbProgram_->addSeparator();
+    tlbProgram_->addAction(programAbout_);
+
+    tlbEditors_ = addToolBar("Editors");
+    tlbEditors_->setObjectName("tlbEditors");
+    tlbEditors_->setIconSize(QSize(24, 24));
+    tlbEditors_->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    tlbEditors_->setMovable(false);
+    for (QAction* a : editorButton_) tlbEditors_->addAction(a);
+}
+
+void frmMain::SetEditBar(bool enabledMode) {
+    enabledMode_ = enabledMode;
+    for (int i = 0; i < kEditorCount; ++i) {
+        const size_t k = static_cast<size_t>(i);
+        const bool available = enabledMode && editors_[k] != nullptr;
+        if (i == kPars) {
+            // Par times exist only in extended patches.
+            const bool parsAllowed = !(patchLoaded && !program_.engine.extendedMode);
+            editorButton_[k]->setEnabled(available && parsAllowed);
+            viewEditor_[k]->setEnabled(available && parsAllowed);
+        } else {
+            editorButton_[k]->setEnabled(available);
+            viewEditor_[k]->setEnabled(available);
+        }
+    }
+    FileSave_->setEnabled(enabledMode);
+    FileSaveAs_->setEnabled(enabledMode);
+    UpdateSaveCommands();
+}
+
+void frmMain::UpdateSaveCommands() {
+    const bool changed = program_.patch.patchChanged;
+    programSave_->setEnabled(changed);
+    FileSave_->setEnabled(changed);
+}
+
+void frmMain::SetPatchChanged() {
+    program_.patch.patchChanged = true;
+    UpdateSaveCommands();
+}
+
+void frmMain::updateCaption() {
+    if (!patchLoaded) {
+        setWindowTitle("Zembrak3");
+        return;
+    }
+    setWindowTitle(latin1::toQt("Zembrak3 - [" + program_.patch.patchFileName + "] - " +
+                                (program_.engine.extendedMode ? "Extended mode" : "Normal mode")));
+}
+
+void frmMain::UpdateRecentList() {
+    const SettingsMapPtr recent = modConfig::RecentFiles(program_);
+    const size_t n = recent ? recent->size() : 0;
+    for (size_t i = 0; i < Recent_.size(); ++i) {
+        QAction* item = Recent_[i];
+        if (i < n) {
+            const std::string path = recent->valueAt(n - 1 - i).text();
+            item->setText(QString("&%1 ").arg(i + 1) + MenuText(path));
+            item->setData(latin1::toQt(path));
+            item->setVisible(true);
+        } else {
+            item->setVisible(false);
+        }
+    }
+}
+
+bool frmMain::confirmDiscardChanges() {
+    if (!program_.patch.patchChanged) return true;
+    return program_.ui->message("All changes will be lost. Are you sure?", Icon::Question, Buttons::YesNo) ==
+           Answer::Yes;
+}
+
+void frmMain::createNewFile() {
+    if (!confirmDiscardChanges() || !newFile_) return;
+    const PatchSetup before = PatchSetup::Take(program_);
+    newFile_->SetNewFile();
+    newFile_->exec();
+    if (newFile_->cancelled) {
+        before.restore(program_);
+        return;
+    }
+    modTables::ResetPatchData(program_);
+    if (hooks.refreshStaticData) hooks.refreshStaticData();
+    PatchValues& patch = program_.patch;
+    patch.patchNamed = false;
+    patch.patchChanged = false;
+    patch.patchFileName = modUtil::GetSpecialFolder(1) + fileio::kSeparator +
+                          (program_.engine.extendedMode ? "unnamed.bex" : "unnamed.deh");
+    UpdateSaveCommands();
+    patchLoaded = true;
+    SetEditBar(true);
+    updateCaption();
+}
+
+void frmMain::openFile(const std::string& filename) {
+    if (!confirmDiscardChanges() || !newFile_) return;
+    std::string path = filename;
+    if (path.empty()) {
+        const auto chosen = commonDialog_.openFile(this, "Load patch file", kPatchFilter);
+        if (chosen.empty()) return;
+        path = chosen.begin()->second;
+    }
+
+    const std::map<std::string, std::string> probe = modPatchFiles::ProbePatchHeader(path);
+    const auto number = [&](const char* key) {
+        const auto it = probe.find(key);
+        return it == probe.end() ? 0.0 : modParse::LeadingNumber(it->second);
+    };
+    if (number("patchversion") != 6) {
+        program_.ui->message("Invalid file or unsupported patch version.", Icon::Exclamation);
+        return;
+    }
+    if (!program_.engineConfigs.anyReadsVersion(modParse::RoundToInt32(number("engineversion")))) {
+        program_.ui->message(
+            "There were no engine configuration files found that match the patch file's target "
+            "engine.",
+            Icon::Exclamation);
+        return;
+    }
+
+    // Everything the dialog and the reader replace, put back if either fails.
+    const PatchSetup before = PatchSetup::Take(program_);
+    newFile_->SelectConfig(probe);
+    newFile_->exec();
+    if (newFile_->cancelled) {
+        before.restore(program_);
+        return;
+    }
+    if (!modPatchFiles::ReadPatch(program_, path)) {
+        before.restore(program_);
+        return;
+    }
+
+    if (hooks.refreshStaticData) hooks.refreshStaticData();
+    UpdateSaveCommands();
+    patchLoaded = true;
+    SetEditBar(true);
+    updateCaption();
+    modConfig::AddRecentFile(program_, path);
+}
+
+bool frmMain::save() {
+    if (!program_.patch.patchNamed) return saveAs();
+    const std::string path = program_.patch.patchFileName;
+    if (!modPatchFiles::WritePatch(program_, path)) return false;
+    program_.patch.patchNamed = true;
+    program_.patch.patchChanged = false;
+    updateCaption();
+    UpdateSaveCommands();
+    modConfig::AddRecentFile(program_, path);
+    return true;
+}
+
+bool frmMain::saveAs() {
+    const char* filter = program_.engine.extendedMode
+                             ? "Extended Dehacked files (*.bex)|*.bex|All files (*.*)|*.*"
+                             : "Dehacked files (*.deh)|*.deh|All files (*.*)|*.*";
+    const std::string path = commonDialog_.saveFile(this, "Save patch file", filter);
+    if (path.empty()) return false;
+    if (!modPatchFiles::WritePatch(program_, path)) return false;
+    program_.patch.patchFileName = path;
+    program_.patch.patchNamed = true;
+    program_.patch.patchChanged = false;
+    UpdateSaveCommands();
+    updateCaption();
+    modConfig::AddRecentFile(program_, path);
+    return true;
+}
+
+void frmMain::loadTable() {
+    if (!confirmDiscardChanges()) return;
+    const auto chosen = commonDialog_.openFile(this, "Load table", kTableFilter);
+    if (chosen.empty()) return;
+    if (modTables::LoadTableFile(program_, chosen.begin()->second) && hooks.applyProgramSettings)
+        hooks.applyProgramSettings();
+}
+
+void frmMain::saveTable() {
+    const std::string path = commonDialog_.saveFile(this, "Save table", kTableFilter);
+    if (!path.empty()) modTables::SaveTableFile(program_, path);
+}
+
+void frmMain::closeEvent(QCloseEvent* event) {
+    if (program_.patch.patchChanged) {
+        const Answer answer = program_.ui->message("The file " + program_.patch.patchFileName +
+                                                       " has been changed. Do you want to save it?",
+                                                   Icon::Question, Buttons::YesNoCancel);
+        // A save that wrote nothing (cancelled or failed) keeps the program open, so
+        // the changes are not lost.
+        if (answer == Answer::Cancel || (answer == Answer::Yes && !save())) {
+            event->ignore();
+            return;
+        }
+    }
+    event->accept();
+    if (hooks.shutDown) hooks.shutDown();
+}
+
+QMdiSubWindow* frmMain::registerEditor(EditorSlot slot, QWidget* editor) {
+    const size_t k = static_cast<size_t>(slot);
+    QMdiSubWindow* frame = mdiArea_->addSubWindow(editor);
+    frame->setObjectName(editor->objectName() + "Frame");
+    frame->setAttribute(Qt::WA_DeleteOnClose, false);
+    frame->setWindowIcon(shellicons::Editor(static_cast<int>(k)));
+    frame->hide();
+    frame->installEventFilter(this);
+    editorFrames_[k] = frame;
+    editors_[k] = editor;
+    SetEditBar(enabledMode_);
+    syncEditorButtons();
+    return frame;
+}
+
+QWidget* frmMain::editorWindow(EditorSlot slot) const {
+    return editors_[static_cast<size_t>(slot)];
+}
+
+QMdiSubWindow* frmMain::frameOf(QWidget* editor) const {
+    if (!editor) return nullptr;
+    for (size_t k = 0; k < editors_.size(); ++k)
+        if (editors_[k] == editor || editorFrames_[k] == editor) return editorFrames_[k];
+    return nullptr;
+}
+
+void frmMain::ToggleEditForm(QWidget* frmToggle) {
+    QMdiSubWindow* frame = frameOf(frmToggle);
+    if (frame) {
+        if (frame->isHidden()) {
+            frame->show();
+            mdiArea_->setActiveSubWindow(frame);
+            if (QWidget* inner = frame->widget()) inner->setFocus();
+        } else {
+            frame->hide();
+        }
+    }
+    syncEditorButtons();
+}
+
+void frmMain::syncEditorButtons() {
+    for (size_t k = 0; k < editorButton_.size(); ++k)
+        editorButton_[k]->setChecked(editorFrames_[k] && !editorFrames_[k]->isHidden());
+}
+
+bool frmMain::eventFilter(QObject* watched, QEvent* event) {
+    auto* frame = qobject_cast<QMdiSubWindow*>(watched);
+    if (frame && frameOf(frame)) {
+        switch (event->type()) {
+        case QEvent::Close:
+            // Editors live for the whole run: closing one hides it.
+            event->ignore();
+            frame->hide();
+            syncEditorButtons();
+            return true;
+        case QEvent::Show:
+        case QEvent::Hide:
+            syncEditorButtons();
+            break;
+        default:
+            break;
+        }
+    }
+    return QMainWindow::eventFilter(watched, event);
+}

@@ -1,0 +1,114 @@
+#pragma once
+// The main window: a multiple-document frame for the nine editors, with the menus,
+// both toolbars, the caption and the file commands.
+#include <QMainWindow>
+#include <QMdiSubWindow>
+#include <QPointer>
+
+#include <array>
+#include <functional>
+#include <string>
+
+class QAction;
+class QMdiArea;
+class QMenu;
+class QToolBar;
+class clsCommonDialog;
+class frmNewFile;
+struct Program;
+
+// The editors in toolbar and View menu order.
+enum class EditorSlot { Things, States, Sounds, Strings, Weapons, Ammo, Cheats, Misc, Pars };
+inline constexpr int kEditorCount = 9;
+
+class frmMain : public QMainWindow {
+    Q_OBJECT
+public:
+    frmMain(Program& program, clsCommonDialog& commonDialog);
+    ~frmMain() override;
+
+    // What the rest of the program provides; each may be left empty.
+    struct Hooks {
+        std::function<void()> refreshStaticData;
+        std::function<void()> applyProgramSettings;
+        std::function<void()> showOptions;
+        std::function<void()> showAbout;
+        std::function<void()> shutDown; // ends the program after the exit question
+    };
+    Hooks hooks;
+    void setNewFileDialog(frmNewFile* dialog) { newFile_ = dialog; }
+
+    // True once New or Open created a patch in this run.
+    bool patchLoaded = false;
+
+    void createNewFile();
+    // Opens a patch; an empty name asks for one.
+    void openFile(const std::string& filename);
+    void SetEditBar(bool enabledMode);
+    // Shows a hidden editor (and focuses it) or hides a visible one.
+    void ToggleEditForm(QWidget* frmToggle);
+    void updateCaption();
+    void UpdateRecentList();
+    // The Save button and File > Save are enabled exactly while there are unsaved changes.
+    void UpdateSaveCommands();
+    void SetPatchChanged();
+
+    // Places an editor window in the frame, hidden, and makes its commands available
+    // from now on. Closing the editor's frame hides it.
+    QMdiSubWindow* registerEditor(EditorSlot slot, QWidget* editor);
+    QWidget* editorWindow(EditorSlot slot) const;
+    // Brings the editor toolbar's buttons in line with the editors' visibility.
+    void syncEditorButtons();
+
+    // The file commands; Save and Save as report whether the patch was written.
+    bool save();
+    bool saveAs();
+    void loadTable();
+    void saveTable();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void createActions();
+    void createMenus();
+    void createToolBars();
+    bool confirmDiscardChanges();
+    QMdiSubWindow* frameOf(QWidget* editor) const;
+
+    Program& program_;
+    clsCommonDialog& commonDialog_;
+    frmNewFile* newFile_ = nullptr;
+    bool enabledMode_ = false;
+
+    QMdiArea* mdiArea_;
+    QMenu* mnuFile_;
+    QMenu* mnuView_;
+    QMenu* mnuHelp_;
+    QToolBar* tlbProgram_;
+    QToolBar* tlbEditors_;
+
+    QAction* FileNew_;
+    QAction* FileOpen_;
+    QAction* FileSave_;
+    QAction* FileSaveAs_;
+    QAction* FileLoadTable_;
+    QAction* FileSaveTable_;
+    std::array<QAction*, 6> Recent_{};
+    QAction* FileExit_;
+    QAction* ViewOptions_;
+    std::array<QAction*, kEditorCount> viewEditor_{};
+    QAction* HelpWebsite_;
+    QAction* HelpAbout_;
+
+    QAction* programNew_;
+    QAction* programOpen_;
+    QAction* programSave_;
+    QAction* programOptions_;
+    QAction* programAbout_;
+    std::array<QAction*, kEditorCount> editorButton_{};
+
+    std::array<QPointer<QMdiSubWindow>, kEditorCount> editorFrames_{};
+    std::array<QPointer<QWidget>, kEditorCount> editors_{};
+};
