@@ -1,0 +1,252 @@
+#include "shell/modMain.h"
+
+#include "audio/SdlBass.h"
+#include "core/FileIO.h"
+#include "core/modConfig.h"
+#include "core/modMain.h"
+#include "core/modUtil.h"
+#include "engine/EngineConfig.h"
+#include "shell/IwadSearch.h"
+#include "shell/QtUserInterface.h"
+#include "shell/ShellFonts.h"
+#include "shell/clsCommonDialog.h"
+
+#include <QCoreApplication>
+#include <QFile>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+
+namespace modMain {
+
+Application::Application(StartOptions options)
+    : start_(std::move(options)), ownUi_(start_.ui ? nullptr : std::make_unique<QtUserInterface>()),
+      program_(start_.ui ? *start_.ui : *ownUi_),
+      commonDialog_(start_.makeCommonDialog ? start_.makeCommonDialog(program_)
+                                            : std::make_unique<clsCommonDialog>(program_)),
+      audio_(start_.makeAudio ? start_.makeAudio() : std::make_unique<SdlBass>()) {
+    program_.audio = audio_.get();
+}
+
+Application::~Application() {
+    program_.firstRunOptions = nullptr;
+    delete splash_;
+    delete options_;
+    delete main_; // the other windows are its children
+    program_.audio = nullptr;
+}
+
+void Application::endProcess(int code) {
+    if (start_.endProcess) {
+        start_.endProcess(code);
+        return;
+    }
+    std::fflush(nullptr);
+    std::_Exit(code);
+}
+
+void Application::repaintSplash() {
+    if (splash_) splash_->repaintNow();
+}
+
+bool Application::Main(const std::vector<std::string>& arguments) {
+    clsLog& log = program_.programLog;
+
+    program_.programFolder =
+        start_.programFolder.empty()
+            ? ProgramFolder(QFile::encodeName(QCoreApplication::applicationFilePath()).constData())
+            : modUtil::WithSeparator(start_.programFolder);
+
+    if (start_.settingsFolder.empty()) {
+        program_.settingsFolder = SettingsFolder();
+    } else {
+        program_.settingsFolder = modUtil::WithSeparator(start_.settingsFolder);
+        std::error_code ec;
+        std::filesystem::create_directories(program_.settingsFolder, ec);
+        if (!fileio::DirectoryExists(program_.settingsFolder)) program_.settingsFolder.clear();
+    }
+    if (program_.settingsFolder.empty()) {
+        // Without it there is nowhere to keep the settings and the log.
+        program_.ui->message("The settings folder " + modUtil::GetSpecialFolder(2) + fileio::kSeparator +
+                                 "Zembrak3 cannot be created.",
+                             Icon::Critical);
+        endProcess(1);
+        return false;
+    }
+
+    log.StartLog(program_.settingsFolder + "zembrak3.log", false);
+
+    splash_ = new frmSplash(program_);
+    splash_->show();
+    repaintSplash();
+    // Message boxes of the start-up stand over the splash window, later over the main window.
+    setMessageParent(splash_);
+
+    program_.ui->message("This is a beta release of Zembrak3 -- use it at your own risk!", Icon::Exclamation);
+    repaintSplash();
+
+    log.Add("Setting program defaults...");
+    SetProgramDefaults(program_);
+
+    log.Add("Loading IWAD detect configuration...");
+    program_.iwadDetectConfig = clsConfiguration();
+    program_.iwadDetectConfig.LoadConfiguration(program_.programFolder + "iwaddetect.cfg");
+    if (program_.iwadDetectConfig.Root(false)->get("type").text() !=
+        "Zembrak3 IWAD detect configuration file") {
+        program_.ui->message("Invalid IWAD detect configuration file.", Icon::Critical);
+        ShutDown();
+        return false;
+    }
+
+    log.Add("Loading program configuration...");
+    settingsLoaded_ = true;
+    program_.firstRunOptions = [this] { runFirstRunOptions(); };
+    if (!modConfig::LoadProgramConfiguration(program_)) {
+        ShutDown();
+        return false;
+    }
+
+    log.Add("Loading engine configurations...");
+    modTables::ScanEngineConfigurations(program_);
+    log.Add("  Loaded " + std::to_string(program_.engineConfigs.size()) + " configuration files");
+
+    log.Add("Loaing custom fonts...");
+    modUtil::InstallFont(log, program_.programFolder + "resources" + fileio::kSeparator + "VeraMono.ttf");
+
+    log.Add("Loading forms...");
+    createForms();
+
+    log.Add("Initialising BASS library...");
+    if (audio_->BASS_Init(-1, 44100, 0, nullptr, nullptr) != 1) log.Add("Could not initialise BASS library.");
+
+    modUtil::ApplySystemFont();
+    main_->updateCaption();
+    ApplyProgramSettings();
+
+    delete splash_;
+
+    log.Add("Ready.");
+    main_->show();
+
+    std::vector<const char*> argv{"zembrak3"};
+    for (const std::string& a : arguments) argv.push_back(a.c_str());
+    const std::string patch = CommandLinePatchPath(static_cast<int>(argv.size()), argv.data());
+    if (patch.empty()) {
+        startup_->exec();
+        return true;
+    }
+    log.Add("Loading patch file " + patch + "...");
+    if (!fileio::FileExists(patch)) {
+        program_.ui->message("Patch file specified on commandline does not exist", Icon::Critical);
+        ShutDown();
+        return false;
+    }
+    main_->openFile(patch);
+    return true;
+}
+
+void Application::createForms() {
+    main_ = new frmMain(program_, *commonDialog_);
+    main_->hooks.refreshStaticData = [this] { RefreshStaticData(); };
+    main_->hooks.applyProgramSettings = [this] { ApplyProgramSettings(); };
+    main_->hooks.showOptions = [this] { showOptions(); };
+    main_->hooks.showAbout = [this] {
+        if (about_) about_->exec();
+    };
+    main_->hooks.shutDown = [this] { ShutDown(); };
+
+    // The editors (frmEditThings ... frmEditPars), the property dialogs (frmPropSound,
+    // frmPropString) and the selectors (frmSelectSprite, frmSelectState,
+    // frmSelectAction) are created here, in that order, as their windows are built;
+    // each joins the main window with registerEditor and the refresh with setRefreshStep.
+
+    options(); // made already when the first run showed it
+    options_->setParent(main_, options_->windowFlags());
+    about_ = new frmAbout(program_, main_);
+    newFile_ = new frmNewFile(program_, *commonDialog_, main_);
+    main_->setNewFileDialog(newFile_);
+    startup_ = new frmStartup(program_, *main_);
+    setMessageParent(main_);
+}
+
+void Application::setMessageParent(QWidget* window) {
+    if (ownUi_) static_cast<QtUserInterface*>(ownUi_.get())->setParent(window);
+}
+
+frmOptions& Application::options() {
+    if (!options_) {
+        // At the first run it stands over the splash window; the main window adopts it.
+        QWidget* owner = main_ ? static_cast<QWidget*>(main_) : static_cast<QWidget*>(splash_);
+        options_ = new frmOptions(program_, *commonDialog_, owner);
+        options_->applySettings = [this] { ApplyProgramSettings(); };
+        options_->endProgram = [this] { endProcess(0); };
+    }
+    return *options_;
+}
+
+void Application::showOptions() {
+    options().initConfig();
+    options_->exec();
+}
+
+void Application::runFirstRunOptions() {
+    program_.programLog.Add("Searching for IWADs...");
+    iwadsearch::AddFoundIwads(program_,
+                              start_.iwadFolders ? *start_.iwadFolders : iwadsearch::UsualFolders());
+    showOptions();
+    repaintSplash();
+}
+
+void Application::ApplyProgramSettings() {
+    program_.programLog.Add("Applying program settings...");
+    if (main_ && main_->patchLoaded) RefreshStaticData();
+    if (main_) main_->UpdateSaveCommands();
+}
+
+void Application::RefreshStaticData() {
+    for (const auto& step : refreshSteps_)
+        if (step) step();
+}
+
+void Application::setRefreshStep(RefreshStep step, std::function<void()> fill) {
+    refreshSteps_[static_cast<size_t>(step)] = std::move(fill);
+}
+
+void Application::ShutDown() {
+    clsLog& log = program_.programLog;
+    shutDown_ = true;
+    if (program_.wads.iwadFile) {
+        program_.wads.iwadFile.reset();
+        log.Add("Closed IWAD");
+    }
+    if (program_.wads.dataWadFile) {
+        program_.wads.dataWadFile.reset();
+        log.Add("Closed data WAD");
+    }
+    program_.wads.wadRegistry.clear(); // the registry's references close the files
+
+    // Settings that were never loaded are not written: that would empty the user's file.
+    if (settingsLoaded_) {
+        log.Add("Writing configuration file...");
+        modConfig::SaveProgramConfiguration(program_);
+    }
+
+    log.Add("Freeing BASS library...");
+    audio_->BASS_Free();
+
+    log.Add("Unloading forms...");
+    // The editors come first, then frmOptions, the property dialogs and the selectors,
+    // as their windows are built.
+    delete options_;
+    delete about_;
+    delete newFile_;
+    delete startup_;
+
+    log.Add("Buh-bye...");
+    log.CloseLog();
+    program_.firstRunOptions = nullptr;
+    endProcess(0);
+}
+
+} // namespace modMain
