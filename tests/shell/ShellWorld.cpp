@@ -228,6 +228,7 @@ modMain::Application& ShellWorld::make() {
     options.ui = &ui;
     options.makeCommonDialog = [](Program& p) { return std::make_unique<ScriptedFileDialog>(p); };
     options.endProcess = [this](int code) { endCode = code; };
+    options.makeAudio = makeAudio;
     app = std::make_unique<modMain::Application>(std::move(options));
     return *app;
 }

@@ -68,6 +68,7 @@ struct ShellWorld {
     std::unique_ptr<modMain::Application> app;
     int endCode = -1;                     // the code the program ended with, -1 while running
     std::vector<std::string> iwadFolders; // searched on a first run; the test's own wads folder by default
+    std::function<std::unique_ptr<BassApi>()> makeAudio; // the SDL layer when empty
 
     // Writes zembrak3.cfg: past the first run, the test IWAD listed.
     void writeSettings(const std::vector<std::string>& iwadEntries, int lastConfig = 0, int lastIWAD = 0);

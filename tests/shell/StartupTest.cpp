@@ -217,6 +217,43 @@ TEST(Startup, MissingFontIsLoggedAndStartGoesOn) {
                          "Loading forms..."}));
 }
 
+// An audio layer without a device: it refuses to start and counts what it is asked.
+struct NoAudio : BassApi {
+    int* inits;
+    int* frees;
+    NoAudio(int* i, int* f) : inits(i), frees(f) {}
+    int32_t BASS_Init(int32_t device, uint32_t frequency, uint32_t, void*, const void*) override {
+        EXPECT_EQ(-1, device);
+        EXPECT_EQ(44100u, frequency);
+        ++*inits;
+        return 0;
+    }
+    bool BASS_Free() override {
+        ++*frees;
+        return true;
+    }
+    uint32_t BASS_SampleCreate(uint32_t, uint32_t, uint32_t, uint32_t, uint32_t) override { return 0; }
+    bool BASS_SampleSetData(uint32_t, std::string_view) override { return false; }
+    uint32_t BASS_SampleGetChannel(uint32_t, bool) override { return 0; }
+    bool BASS_ChannelPlay(uint32_t, bool) override { return false; }
+    bool BASS_SampleFree(uint32_t) override { return false; }
+    int32_t BASS_ErrorGetCode() override { return bass::kErrorDevice; }
+};
+
+TEST(Startup, WithoutAudioTheProgramStartsAndLogsIt) {
+    ShellWorld world;
+    world.writeSettings({world.iwadPath + ";Test IWAD"});
+    int inits = 0, frees = 0;
+    world.makeAudio = [&] { return std::make_unique<NoAudio>(&inits, &frees); };
+    ASSERT_TRUE(world.start());
+    EXPECT_EQ(1, inits);
+    EXPECT_TRUE(world.main().isVisible());
+    EXPECT_TRUE(InOrder(LogTexts(world.readLog()),
+                        {"Initialising BASS library...", "Could not initialise BASS library.", "Ready."}));
+    world.trigger("FileExit");
+    EXPECT_EQ(1, frees);
+}
+
 TEST(Startup, SystemFontSparesTaggedControls) {
     TestApplication();
     const QFont system = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
