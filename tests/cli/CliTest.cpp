@@ -1,28 +1,16 @@
 // zembrak3-cli run as a process, from a program folder of its own that holds the small
 // test engines as its shipped data.
+#include "RunProcess.h"
 #include "support/SmallEngine.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <string>
-#include <sys/wait.h>
 #include <vector>
 
 namespace {
-
-struct Result {
-    int status = -1;
-    std::string out, err;
-};
-
-std::string Quote(const std::string& s) {
-    std::string q = "'";
-    for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return q + "'";
-}
 
 struct CliTest : ::testing::Test {
     TempDir dir;
@@ -35,13 +23,9 @@ struct CliTest : ::testing::Test {
         WriteSmallEngineFiles(dir.folder() + "bin/");
     }
 
-    Result Run(const std::vector<std::string>& args) const {
-        std::string command = Quote(tool);
-        for (const auto& a : args) command += " " + Quote(a);
-        const std::string out = dir.file("stdout.txt"), err = dir.file("stderr.txt");
-        command += " >" + Quote(out) + " 2>" + Quote(err);
-        const int raw = std::system(command.c_str());
-        return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, ReadAll(out), ReadAll(err)};
+    ProcessResult Run(std::vector<std::string> args) const {
+        args.insert(args.begin(), tool);
+        return RunProcess(args, dir.folder());
     }
 };
 
@@ -59,7 +43,7 @@ TEST_F(CliTest, HelpDescribesTheToolAndEachCommand) {
         {{"write", "--help"}, "Usage: zembrak3-cli write PATCH OUT"},
     };
     for (const auto& c : cases) {
-        const Result r = Run(c.args);
+        const ProcessResult r = Run(c.args);
         EXPECT_EQ(0, r.status) << c.usage;
         EXPECT_EQ(0u, r.out.find(c.usage)) << r.out;
         EXPECT_EQ("", r.err);
@@ -81,7 +65,7 @@ TEST_F(CliTest, UsageErrorsExitWithTwo) {
         {"check", patch, "--engine", "nosuch.cfg"},
     };
     for (const auto& args : cases) {
-        const Result r = Run(args);
+        const ProcessResult r = Run(args);
         EXPECT_EQ(2, r.status) << ::testing::PrintToString(args);
         EXPECT_EQ("", r.out) << ::testing::PrintToString(args);
         EXPECT_NE("", r.err) << ::testing::PrintToString(args);
@@ -90,24 +74,25 @@ TEST_F(CliTest, UsageErrorsExitWithTwo) {
 
 TEST_F(CliTest, EnginesListsEveryConfiguration) {
     dir.write("bin/config/other.cfg", "type = \"something else\";\r\n");
-    const Result r = Run({"engines"});
+    const ProcessResult r = Run({"engines"});
     EXPECT_EQ(0, r.status);
     EXPECT_EQ("small.cfg\tSmall classic\t21\tclassic\nsmallx.cfg\tSmall extended\t21\textended\n", r.out);
 }
 
 TEST_F(CliTest, CheckListsWhatTheReaderPassedOver) {
-    const Result ok = Run({"check", dir.write("p.deh", kStart + "Thing 1\nBlood color = 3\nThing 0\n")});
+    const ProcessResult ok =
+        Run({"check", dir.write("p.deh", kStart + "Thing 1\nBlood color = 3\nThing 0\n")});
     EXPECT_EQ(0, ok.status);
     EXPECT_EQ("line 5: unknown key \"BLOOD COLOR\"\nline 6: Thing 0 is outside the table\nok\n", ok.out);
 
-    const Result refused = Run({"check", dir.write("r.deh", kStart + "Text 3 3\nabcdef\n")});
+    const ProcessResult refused = Run({"check", dir.write("r.deh", kStart + "Text 3 3\nabcdef\n")});
     EXPECT_EQ(1, refused.status);
     EXPECT_EQ("refused\n", refused.out);
     EXPECT_EQ("Could not find string replacement.\n", refused.err);
 
-    const Result unversioned = Run({"check", dir.write("u.deh", "Patch File for DeHackEd v3.0\n")});
+    const ProcessResult unversioned = Run({"check", dir.write("u.deh", "Patch File for DeHackEd v3.0\n")});
     EXPECT_EQ(2, unversioned.status);
-    const Result unknownVersion =
+    const ProcessResult unknownVersion =
         Run({"check", dir.write("v.deh", "Patch File for DeHackEd v3.0\nDoom version = 20\n")});
     EXPECT_EQ(2, unknownVersion.status);
     EXPECT_EQ("No engine configuration reads \"Doom version = 20\".\n", unknownVersion.err);
@@ -128,13 +113,13 @@ TEST_F(CliTest, TheEngineComesFromTheOptionTheInfoLineOrTheVersion) {
 }
 
 TEST_F(CliTest, DumpListsEveryChangedValue) {
-    const Result r = Run({"dump", dir.write("p.deh", kStart + "Thing 2 (Gunner)\nHit points = 5\n"
-                                                              "Frame 3\nDuration = 1\n"
-                                                              "Pointer 0 (Frame 1)\nCodep Frame = 2\n"
-                                                              "Text 5 3\nBye.\nNo\n\n"
-                                                              "Misc 0\nMax Health = 300\n"
-                                                              "Cheat 0\nGod mode = god\n"
-                                                              "[PARS]\npar 2 3 45\n")});
+    const ProcessResult r = Run({"dump", dir.write("p.deh", kStart + "Thing 2 (Gunner)\nHit points = 5\n"
+                                                                     "Frame 3\nDuration = 1\n"
+                                                                     "Pointer 0 (Frame 1)\nCodep Frame = 2\n"
+                                                                     "Text 5 3\nBye.\nNo\n\n"
+                                                                     "Misc 0\nMax Health = 300\n"
+                                                                     "Cheat 0\nGod mode = god\n"
+                                                                     "[PARS]\npar 2 3 45\n")});
     EXPECT_EQ(0, r.status) << r.err;
     EXPECT_EQ("thing\t2\tname\tGunner\n"
               "thing\t2\tHit points\t5\n"
@@ -151,7 +136,7 @@ TEST_F(CliTest, WriteCarriesTheInfoLinesAndUsesTheEnginesForm) {
     const std::string patch = dir.write("p.deh", kStart + "IWAD = /games/doom2.wad\nData WAD = /mods/x.wad\n"
                                                           "Thing 1\nBits = 7\n");
     const std::string out = dir.file("out.bex");
-    const Result r = Run({"write", patch, out, "--engine", "smallx.cfg"});
+    const ProcessResult r = Run({"write", patch, out, "--engine", "smallx.cfg"});
     EXPECT_EQ(0, r.status) << r.err;
     const std::string written = ReadAll(out);
     EXPECT_NE(std::string::npos, written.find("\r\nEngine config = smallx.cfg\r\nData WAD = /mods/x.wad\r\n"
@@ -160,7 +145,7 @@ TEST_F(CliTest, WriteCarriesTheInfoLinesAndUsesTheEnginesForm) {
     EXPECT_NE(std::string::npos, written.find("\r\nThing 1 ()\r\nBits = SPECIAL + SOLID + SHOOTABLE\r\n"))
         << written;
 
-    const Result failed = Run({"write", patch, dir.file("no/such/folder.deh")});
+    const ProcessResult failed = Run({"write", patch, dir.file("no/such/folder.deh")});
     EXPECT_EQ(1, failed.status);
     EXPECT_EQ(0u, failed.err.find("Could not write the patch file ")) << failed.err;
 }
