@@ -173,14 +173,14 @@ int32_t LeadingInt32(std::string_view text) {
     const bool negative = !text.empty() && text[0] == '-';
     if (negative || (!text.empty() && text[0] == '+')) ++i;
     const size_t first = i;
-    int32_t value = 0;
+    int64_t value = 0;
     while (i < text.size() && i - first < 10 && IsDigit(text[i])) value = value * 10 + (text[i++] - '0');
     const size_t digits = i - first;
     if (digits > 0 && digits < 10) {
         const char next = i < text.size() ? text[i] : ' ';
         const bool numberGoesOn = IsDigit(next) || next == '.' || next == 'e' || next == 'E' || next == 'd' ||
                                   next == 'D' || IsSkipped(next);
-        if (i == text.size() || !numberGoesOn) return negative ? -value : value;
+        if (i == text.size() || !numberGoesOn) return static_cast<int32_t>(negative ? -value : value);
     }
     return RoundToInt32(LeadingNumber(text));
 }
