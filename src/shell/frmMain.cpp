@@ -392,17 +392,20 @@ void frmMain::saveTable() {
     if (!path.empty()) modTables::SaveTableFile(program_, path);
 }
 
+bool frmMain::confirmExit() {
+    if (!program_.patch.patchChanged) return true;
+    const Answer answer = program_.ui->message("The file " + program_.patch.patchFileName +
+                                                   " has been changed. Do you want to save it?",
+                                               Icon::Question, Buttons::YesNoCancel);
+    // A save that wrote nothing (cancelled or failed) keeps the program open, so
+    // the changes are not lost.
+    return answer == Answer::No || (answer == Answer::Yes && save());
+}
+
 void frmMain::closeEvent(QCloseEvent* event) {
-    if (program_.patch.patchChanged) {
-        const Answer answer = program_.ui->message("The file " + program_.patch.patchFileName +
-                                                       " has been changed. Do you want to save it?",
-                                                   Icon::Question, Buttons::YesNoCancel);
-        // A save that wrote nothing (cancelled or failed) keeps the program open, so
-        // the changes are not lost.
-        if (answer == Answer::Cancel || (answer == Answer::Yes && !save())) {
-            event->ignore();
-            return;
-        }
+    if (!confirmExit()) {
+        event->ignore();
+        return;
     }
     event->accept();
     if (hooks.shutDown) hooks.shutDown();

@@ -49,6 +49,8 @@ public:
     void ToggleEditForm(QWidget* frmToggle);
     void updateCaption();
     void UpdateRecentList();
+    // Asks about unsaved changes as Exit does; false when the program must stay open.
+    bool confirmExit();
     // The Save button and File > Save are enabled exactly while there are unsaved changes.
     void UpdateSaveCommands();
     void SetPatchChanged();

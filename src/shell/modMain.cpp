@@ -180,7 +180,11 @@ frmOptions& Application::options() {
         QWidget* owner = main_ ? static_cast<QWidget*>(main_) : static_cast<QWidget*>(splash_);
         options_ = new frmOptions(program_, *commonDialog_, owner);
         options_->applySettings = [this] { ApplyProgramSettings(); };
-        options_->endProgram = [this] { endProcess(0); };
+        // Ends at once, as the dialog promises, but never over an unsaved patch.
+        options_->endProgram = [this] {
+            if (main_ && !main_->confirmExit()) return;
+            endProcess(0);
+        };
     }
     return *options_;
 }

@@ -375,6 +375,30 @@ TEST(FileCommands, ExitWithYesSavesBeforeEnding) {
     EXPECT_TRUE(fileio::FileExists(path));
 }
 
+// The options dialog ends the program when the user will not list an IWAD; an unsaved
+// patch is asked about first, as on Exit.
+TEST(FileCommands, EndingFromTheOptionsDialogAsksAboutUnsavedChanges) {
+    const std::string question =
+        "The file " + Documents() + "unnamed.deh has been changed. Do you want to save it?";
+    for (const Answer answer : {Answer::Cancel, Answer::No}) {
+        SCOPED_TRACE(answer == Answer::Cancel ? "Cancel" : "No");
+        ShellWorld world;
+        StartWithNewPatch(world, 0);
+        world.main().SetPatchChanged();
+        world.ui.expectMessage("At least one valid IWAD has to be added to the IWAD list.", Icon::Exclamation,
+                               Buttons::OKCancel, Answer::Cancel);
+        world.ui.expectMessage(question, Icon::Question, Buttons::YesNoCancel, answer);
+        world.modals.on<frmOptions>([](frmOptions* d) {
+            d->findChild<QTreeWidget*>("lvwIWADs")->clear();
+            d->findChild<QPushButton*>("cmdAccept")->click();
+            d->reject();
+        });
+        world.trigger("ViewOptions");
+        EXPECT_EQ(answer == Answer::No ? 0 : -1, world.endCode);
+        EXPECT_TRUE(world.program().patch.patchChanged);
+    }
+}
+
 TEST(FileCommands, RecentFilesShowNewestFirstAndOpenFromTheMenu) {
     ShellWorld world;
     world.writeSettings({world.iwadPath + ";Test IWAD"});
