@@ -2,6 +2,7 @@
 
 #include "core/Program.h"
 #include "core/modUtil.h"
+#include "shell/Latin1.h"
 
 #include <QFileDialog>
 
@@ -10,12 +11,6 @@
 
 namespace {
 constexpr int kOverwritePrompt = 0x2;
-
-QString Latin1(const std::string& s) { return QString::fromLatin1(s.data(), static_cast<qsizetype>(s.size())); }
-std::string FromLatin1(const QString& s) {
-    const QByteArray b = s.toLatin1();
-    return std::string(b.constData(), static_cast<size_t>(b.size()));
-}
 
 std::vector<std::string> SplitBars(const std::string& s) {
     std::vector<std::string> parts;
@@ -51,29 +46,33 @@ std::string clsCommonDialog::QtFilters(const std::string& filter, int filterInde
     return out;
 }
 
-std::string clsCommonDialog::showDialog(bool save, QWidget* owner, const std::string& title, const std::string& filter,
-                                        int filterIndex, const std::string& initDir, const std::string& initFilename,
+std::string clsCommonDialog::showDialog(bool save, QWidget* owner, const std::string& title,
+                                        const std::string& filter, int filterIndex,
+                                        const std::string& initDir, const std::string& initFilename,
                                         bool overwritePrompt) {
     std::string selected;
-    const QString filters = Latin1(QtFilters(filter, filterIndex, &selected));
-    QString selectedFilter = Latin1(selected);
-    QString start = Latin1(initDir);
-    if (!initFilename.empty()) start = Latin1((std::filesystem::path(initDir) / initFilename).string());
+    const QString filters = latin1::toQt(QtFilters(filter, filterIndex, &selected));
+    QString selectedFilter = latin1::toQt(selected);
+    QString start = latin1::pathToQt(initDir);
+    if (!initFilename.empty())
+        start = latin1::pathToQt((std::filesystem::path(initDir) / initFilename).string());
     QString chosen;
     if (save) {
-        chosen = QFileDialog::getSaveFileName(owner, Latin1(title), start, filters, &selectedFilter,
-                                              overwritePrompt ? QFileDialog::Options() : QFileDialog::DontConfirmOverwrite);
+        chosen = QFileDialog::getSaveFileName(owner, latin1::toQt(title), start, filters, &selectedFilter,
+                                              overwritePrompt ? QFileDialog::Options()
+                                                              : QFileDialog::DontConfirmOverwrite);
     } else {
-        chosen = QFileDialog::getOpenFileName(owner, Latin1(title), start, filters, &selectedFilter);
+        chosen = QFileDialog::getOpenFileName(owner, latin1::toQt(title), start, filters, &selectedFilter);
     }
-    return FromLatin1(chosen);
+    return latin1::pathFromQt(chosen);
 }
 
-std::string clsCommonDialog::run(bool save, QWidget* owner, const std::string& title, const std::string& filter,
-                                 std::string initDir, const std::string& initFilename, int flags, int filterIndex) {
+std::string clsCommonDialog::run(bool save, QWidget* owner, const std::string& title,
+                                 const std::string& filter, std::string initDir,
+                                 const std::string& initFilename, int flags, int filterIndex) {
     if (initDir.empty()) initDir = program_.programConfig.Root(false)->get("lastDir").text();
-    const std::string chosen = modUtil::TrimSpaces(modUtil::CleanName(
-        showDialog(save, owner, title, filter, filterIndex, initDir, initFilename, (flags & kOverwritePrompt) != 0)));
+    const std::string chosen = modUtil::TrimSpaces(modUtil::CleanName(showDialog(
+        save, owner, title, filter, filterIndex, initDir, initFilename, (flags & kOverwritePrompt) != 0)));
     if (chosen.empty()) return chosen;
     std::string parent = std::filesystem::path(chosen).parent_path().string();
     if (parent.empty()) parent = chosen;
@@ -83,15 +82,17 @@ std::string clsCommonDialog::run(bool save, QWidget* owner, const std::string& t
 
 std::map<int, std::string> clsCommonDialog::openFile(QWidget* owner, const std::string& dialogTitle,
                                                      const std::string& filter, const std::string& initDir,
-                                                     const std::string& initFilename, int flags, int filterIndex) {
+                                                     const std::string& initFilename, int flags,
+                                                     int filterIndex) {
     std::map<int, std::string> result;
-    const std::string chosen = run(false, owner, dialogTitle, filter, initDir, initFilename, flags, filterIndex);
+    const std::string chosen =
+        run(false, owner, dialogTitle, filter, initDir, initFilename, flags, filterIndex);
     if (!chosen.empty()) result[0] = chosen;
     return result;
 }
 
-std::string clsCommonDialog::saveFile(QWidget* owner, const std::string& dialogTitle, const std::string& filter,
-                                      const std::string& initDir, const std::string& initFilename, int flags,
-                                      int filterIndex) {
+std::string clsCommonDialog::saveFile(QWidget* owner, const std::string& dialogTitle,
+                                      const std::string& filter, const std::string& initDir,
+                                      const std::string& initFilename, int flags, int filterIndex) {
     return run(true, owner, dialogTitle, filter, initDir, initFilename, flags, filterIndex);
 }
