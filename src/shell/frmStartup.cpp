@@ -40,6 +40,7 @@ frmStartup::frmStartup(Program& program, frmMain& mainWindow)
         b->setAutoDefault(false);
         b->setMinimumWidth(90);
     }
+    cmdNew->setDefault(true); // Enter starts a new patch, the usual first step
     lblRecent->setBuddy(lstRecent);
 
     auto* grid = new QGridLayout;
