@@ -1,0 +1,124 @@
+#include "editors/EditorFields.h"
+
+#include "core/modParse.h"
+#include "shell/Latin1.h"
+#include "shell/ShellFonts.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QEvent>
+#include <QFont>
+#include <QLineEdit>
+#include <QPointer>
+#include <QSignalBlocker>
+#include <QTimer>
+
+#include <limits>
+
+namespace editors {
+
+namespace {
+
+// Rewrites a field from inside its own change handler without running it again.
+void Rewrite(QLineEdit* field, int32_t value) {
+    const QSignalBlocker blocker(field);
+    field->setText(QString::number(value));
+    field->setCursorPosition(static_cast<int>(field->text().size()));
+}
+
+class SelectAllFilter : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::FocusIn) {
+            // After the event: a mouse press that gave the focus would undo the selection.
+            QPointer<QWidget> field(static_cast<QWidget*>(watched));
+            QTimer::singleShot(0, this, [field] {
+                if (field && field->hasFocus()) SelectAllText(field);
+            });
+        }
+        return false;
+    }
+};
+
+} // namespace
+
+double TextValue(const QLineEdit* field) {
+    return modParse::LeadingNumber(latin1::fromQt(field->text()));
+}
+
+int32_t RoundedTextValue(const QLineEdit* field) {
+    return modParse::RoundToInt32(TextValue(field));
+}
+
+int32_t ClampTextValue(QLineEdit* field, int32_t minimum, int32_t maximum) {
+    const double raw = TextValue(field);
+    int32_t v = modParse::RoundToInt32(raw);
+    if (v < minimum) v = minimum;
+    if (v > maximum) v = maximum;
+    if (static_cast<double>(v) != raw) Rewrite(field, v);
+    return v;
+}
+
+int32_t ReadLongField(QLineEdit* field) {
+    const double raw = TextValue(field);
+    if (raw > std::numeric_limits<int32_t>::max())
+        Rewrite(field, std::numeric_limits<int32_t>::max());
+    else if (raw < std::numeric_limits<int32_t>::min())
+        Rewrite(field, std::numeric_limits<int32_t>::min());
+    return RoundedTextValue(field);
+}
+
+int FindComboPrefix(const QComboBox* combo) {
+    const QString typed = combo->currentText();
+    const QString prefix = typed.toLower();
+    for (int i = 0; i < combo->count(); ++i)
+        if (combo->itemText(i).left(typed.size()).toLower() == prefix) return i;
+    return -1;
+}
+
+void SelectAllText(QWidget* field) {
+    if (auto* edit = qobject_cast<QLineEdit*>(field))
+        edit->selectAll();
+    else if (auto* combo = qobject_cast<QComboBox*>(field); combo && combo->lineEdit())
+        combo->lineEdit()->selectAll();
+}
+
+void SelectAllOnFocus(QWidget* field) {
+    field->installEventFilter(new SelectAllFilter(field));
+}
+
+QFont EditorFont() {
+    QFont font(QStringLiteral("Bitstream Vera Sans Mono"));
+    font.setStyleHint(QFont::TypeWriter);
+    font.setFixedPitch(true);
+    const QFont general = QApplication::font();
+    if (general.pointSizeF() > 0)
+        font.setPointSizeF(general.pointSizeF());
+    else
+        font.setPixelSize(general.pixelSize());
+    return font;
+}
+
+void UseEditorFont(QWidget* control) {
+    control->setFont(EditorFont());
+    modUtil::KeepDesignedFont(control);
+}
+
+QString FixedPointText(int32_t value) {
+    // Every n / 65536 has at most 16 decimals, so this is exact.
+    QString text = QString::number(static_cast<double>(value) / 65536.0, 'f', 16);
+    while (text.endsWith('0')) text.chop(1);
+    if (text.endsWith('.')) text.chop(1);
+    return text;
+}
+
+int32_t UnitsToFixed(int32_t units) {
+    return static_cast<int32_t>(static_cast<uint32_t>(units) << 16);
+}
+
+int32_t FixedToUnits(int32_t value) {
+    return modParse::RoundToInt32(static_cast<double>(value) / 65536.0);
+}
+
+} // namespace editors

@@ -1,0 +1,51 @@
+#pragma once
+// Helpers for the editors' fields: numeric text boxes that read their text by the
+// leading-number rule, clamp it and rewrite it instead of refusing it, combo box
+// prefix search, select-all on focus, and the fixed-width font of the name fields.
+#include <QString>
+
+#include <cstdint>
+
+class QComboBox;
+class QFont;
+class QLineEdit;
+class QWidget;
+
+namespace editors {
+
+// The value of the field's text by the leading-number rule, and that value rounded
+// halves to even (saturating at the 32-bit range).
+double TextValue(const QLineEdit* field);
+int32_t RoundedTextValue(const QLineEdit* field);
+
+// The field's value clamped to [minimum, maximum]; the text is rewritten when it does
+// not already read as exactly that value (so "7.4" becomes "7", and an empty text stays
+// empty while 0 lies in range).
+int32_t ClampTextValue(QLineEdit* field, int32_t minimum, int32_t maximum);
+
+// The field's value as a 32-bit integer, halves rounded to even. A text whose value lies
+// outside the 32-bit range is replaced by the nearest end of the range.
+int32_t ReadLongField(QLineEdit* field);
+
+// Row of the first item that begins with the combo box's text, ignoring case; -1 when
+// none. An empty text matches the first item.
+int FindComboPrefix(const QComboBox* combo);
+
+// Selects the whole text of a text box or an editable combo box.
+void SelectAllText(QWidget* field);
+// Makes the field select its whole text whenever it receives the focus, so typing
+// replaces the value.
+void SelectAllOnFocus(QWidget* field);
+
+// The fixed-width font of the editors (the bundled Vera Sans Mono), at the size of
+// the general font; UseEditorFont also keeps it when the platform's font is applied.
+QFont EditorFont();
+void UseEditorFont(QWidget* control);
+
+// 16.16 fixed point: a stored value shown in map units (with its fraction, if any),
+// whole map units stored (bits shifted out of 32 are lost), and back to whole units.
+QString FixedPointText(int32_t value);
+int32_t UnitsToFixed(int32_t units);
+int32_t FixedToUnits(int32_t value);
+
+} // namespace editors

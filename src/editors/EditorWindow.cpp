@@ -1,0 +1,186 @@
+#include "editors/EditorWindow.h"
+
+#include "core/Program.h"
+#include "core/modParse.h"
+#include "core/modUtil.h"
+#include "editors/EditorFields.h"
+#include "editors/NameLabel.h"
+#include "engine/modTables.h"
+#include "resources/modSound.h"
+#include "shell/Latin1.h"
+
+#include <QLineEdit>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QSignalBlocker>
+
+using editors::RoundedTextValue;
+using editors::TextValue;
+
+EditorWindow::EditorWindow(Program& program, frmMain& main, EditorLinks& links, EditorSlot slot,
+                           const QString& name, const QString& caption)
+    : program_(program), main_(main), links_(links), slot_(slot) {
+    setObjectName(name);
+    setWindowTitle(caption);
+}
+
+void EditorWindow::loaded() {
+    QMdiSubWindow* frame = main_.registerEditor(slot_, this);
+    frame->adjustSize();
+    program_.programLog.Add("  Loaded " + latin1::fromQt(objectName()));
+}
+
+void EditorWindow::SetPatchChanged() {
+    main_.SetPatchChanged();
+}
+
+void EditorWindow::UpdateSaveCommands() {
+    main_.UpdateSaveCommands();
+}
+
+EditorWindow::Filling::Filling(EditorWindow& window)
+    : window_(window), wasUpdating_(window.updating_), wasChanged_(window.program_.patch.patchChanged) {
+    window_.updating_ = true;
+}
+
+EditorWindow::Filling::~Filling() {
+    window_.updating_ = wasUpdating_;
+    if (wasUpdating_) return; // the outer fill finishes
+    window_.program_.patch.patchChanged = wasChanged_;
+    window_.UpdateSaveCommands();
+}
+
+QLineEdit* EditorWindow::newTextBox(const QString& name, const char* toolTip) {
+    auto* field = new QLineEdit(this);
+    field->setObjectName(name);
+    field->setToolTip(toolTip);
+    editors::SelectAllOnFocus(field);
+    return field;
+}
+
+QLineEdit* EditorWindow::makeNumberField(const char* name, const char* toolTip,
+                                         std::function<void(QLineEdit*)> edited) {
+    QLineEdit* field = newTextBox(name, toolTip);
+    connect(field, &QLineEdit::textChanged, this, [this, field, edited = std::move(edited)] {
+        if (!updating_) edited(field);
+    });
+    return field;
+}
+
+EditorWindow::LinkedField EditorWindow::newLinkedField(const QString& stem, const char* toolTip,
+                                                       const char* takeOverTip) {
+    LinkedField linked;
+    linked.field = newTextBox("txt" + stem + "N", toolTip);
+    linked.name = new NameLabel(this);
+    linked.name->setObjectName("lbl" + stem + "S");
+    linked.takeOver = new QPushButton("<", this);
+    linked.takeOver->setObjectName("cmd" + stem + "A");
+    linked.takeOver->setToolTip(takeOverTip);
+    linked.takeOver->setAutoDefault(false);
+    return linked;
+}
+
+QString EditorWindow::stateName(int32_t state) const {
+    return latin1::toQt(modUtil::CleanName(modTables::StateSpriteText(program_.patchTables, state)));
+}
+
+QString EditorWindow::soundName(int32_t sound) const {
+    return latin1::toQt(modUtil::CleanName(modTables::SoundNameText(program_.patchTables, sound)));
+}
+
+EditorWindow::LinkedField EditorWindow::makeStateField(const QString& stem, const char* toolTip,
+                                                       std::function<int32_t*()> destination) {
+    const LinkedField linked = newLinkedField(stem, toolTip, "Take the state selected in the state editor");
+    QLineEdit* field = linked.field;
+    NameLabel* name = linked.name;
+    connect(field, &QLineEdit::textChanged, this, [this, field, name, destination = std::move(destination)] {
+        if (updating_) return;
+        int32_t* stored = destination();
+        if (!stored) return;
+        ValidateStateField(*stored, RoundedTextValue(field), field);
+        name->setText(stateName(*stored));
+    });
+    connect(name, &NameLabel::clicked, this, [this, field] {
+        if (links_.states)
+            links_.states->selectSingleState(RoundedTextValue(field), stateOwnerThing(), stateOwnerWeapon());
+    });
+    connect(linked.takeOver, &QPushButton::clicked, this, [this, field] {
+        if (!links_.states) return;
+        if (const std::optional<int32_t> state = links_.states->selectedState())
+            field->setText(QString::number(*state));
+    });
+    return linked;
+}
+
+EditorWindow::LinkedField EditorWindow::makeSoundField(const QString& stem, const char* toolTip,
+                                                       std::function<int32_t*()> destination) {
+    const LinkedField linked = newLinkedField(stem, toolTip, "Take the sound selected in the sound editor");
+    QLineEdit* field = linked.field;
+    NameLabel* name = linked.name;
+    connect(field, &QLineEdit::textChanged, this, [this, field, name, destination = std::move(destination)] {
+        if (updating_) return;
+        int32_t* stored = destination();
+        if (!stored) return;
+        ValidateSoundField(*stored, TextValue(field), field);
+        name->setText(soundName(*stored));
+    });
+    connect(name, &NameLabel::clicked, this, [this, field] {
+        // The sound editor lists sound 0 in row 1.
+        if (links_.sounds) links_.sounds->ShowSoundInEditor(RoundedTextValue(field) + 1);
+    });
+    connect(name, &NameLabel::doubleClicked, this,
+            [this, field] { modSound::PlaySoundLump(program_, RoundedTextValue(field)); });
+    connect(linked.takeOver, &QPushButton::clicked, this, [this, field] {
+        if (!links_.sounds) return;
+        if (const std::optional<int32_t> row = links_.sounds->selectedRow())
+            field->setText(QString::number(*row - 1));
+    });
+    return linked;
+}
+
+void EditorWindow::showState(const LinkedField& linked, int32_t state) {
+    const Filling filling(*this);
+    linked.field->setText(QString::number(state));
+    linked.name->setText(stateName(state));
+}
+
+void EditorWindow::showSound(const LinkedField& linked, int32_t sound) {
+    const Filling filling(*this);
+    linked.field->setText(QString::number(sound));
+    linked.name->setText(soundName(sound));
+}
+
+void EditorWindow::validateNumber(int32_t& destination, double value, QLineEdit* field, size_t tableSize) {
+    const double last = tableSize > 0 ? static_cast<double>(tableSize - 1) : 0.0;
+    if (value < 0) {
+        value = 0;
+        const QSignalBlocker blocker(field);
+        field->setText("0");
+    }
+    if (value > last) {
+        value = last;
+        const QSignalBlocker blocker(field);
+        field->setText(QString::number(static_cast<int64_t>(last)));
+    }
+    destination = modParse::RoundToInt32(value);
+    SetPatchChanged();
+}
+
+void EditorWindow::ValidateStateField(int32_t& destination, int32_t value, QLineEdit* field) {
+    validateNumber(destination, value, field, program_.patchTables.states.size());
+}
+
+void EditorWindow::ValidateSoundField(int32_t& destination, double value, QLineEdit* field) {
+    validateNumber(destination, value, field, program_.patchTables.sounds.size());
+}
+
+bool EditorWindow::confirmRestore(const std::string& question) {
+    return program_.ui->message(question, Icon::Question, Buttons::YesNo) != Answer::No;
+}
+
+std::optional<std::string> EditorWindow::askNewName(const std::string& prompt, const std::string& title,
+                                                    const std::string& current) {
+    std::optional<std::string> name = program_.ui->input(prompt, title, current);
+    if (!name || name->empty()) return std::nullopt;
+    return name;
+}

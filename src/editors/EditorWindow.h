@@ -1,0 +1,105 @@
+#pragma once
+// What the nine table editors share: each is a child window of the main window,
+// created once and hidden when closed; edits go into the patch tables at once and mark
+// the patch as changed, while filling the controls from code never does; numeric
+// fields read, clamp and rewrite their text; state and sound numbers are shown by
+// name and jump to the state and sound editors; restore and rename ask the user the
+// same way everywhere.
+#include "editors/EditorLinks.h"
+#include "shell/frmMain.h"
+
+#include <QWidget>
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+
+class NameLabel;
+class QLineEdit;
+class QPushButton;
+struct Program;
+
+class EditorWindow : public QWidget {
+    Q_OBJECT
+public:
+    EditorWindow(Program& program, frmMain& main, EditorLinks& links, EditorSlot slot, const QString& name,
+                 const QString& caption);
+
+    // Rebuilds the editor's lists from the patch tables and the engine configuration.
+    virtual void fillStaticData() = 0;
+    // Shows the selected entry's values.
+    virtual void updateForm() {}
+
+protected:
+    // Ends the derived constructor, once the controls exist: joins the main window's
+    // frame (hidden) and writes the window's "Loaded" log line.
+    void loaded();
+
+    void SetPatchChanged();
+    void UpdateSaveCommands();
+
+    // While one exists, the controls are being filled from code: edit handlers store
+    // nothing, and the patch's changed flag gets its old value back afterwards.
+    class Filling {
+    public:
+        explicit Filling(EditorWindow& window);
+        ~Filling();
+        Filling(const Filling&) = delete;
+        Filling& operator=(const Filling&) = delete;
+
+    private:
+        EditorWindow& window_;
+        bool wasUpdating_;
+        bool wasChanged_;
+    };
+    bool updating() const { return updating_; }
+
+    // A numeric text box that selects its text on focus; `edited` runs with it on every
+    // change of its text except while filling.
+    QLineEdit* makeNumberField(const char* name, const char* toolTip, std::function<void(QLineEdit*)> edited);
+
+    // A state or sound number field ("txt" + stem + "N") with its name label
+    // ("lbl" + stem + "S") and take-over button ("cmd" + stem + "A"). `destination` is
+    // the record field the number goes to, null while there is no entry.
+    struct LinkedField {
+        QLineEdit* field = nullptr;
+        NameLabel* name = nullptr;
+        QPushButton* takeOver = nullptr;
+    };
+    LinkedField makeStateField(const QString& stem, const char* toolTip,
+                               std::function<int32_t*()> destination);
+    LinkedField makeSoundField(const QString& stem, const char* toolTip,
+                               std::function<int32_t*()> destination);
+    // Fills a linked field and its name from a stored number.
+    void showState(const LinkedField& linked, int32_t state);
+    void showSound(const LinkedField& linked, int32_t sound);
+    // The thing and the weapon whose states a state name opens (-1 for none).
+    virtual int32_t stateOwnerThing() const { return -1; }
+    virtual int32_t stateOwnerWeapon() const { return -1; }
+
+    // Clamp `value` into the state (sound) table, rewriting the field when clamped,
+    // store it and mark the patch as changed.
+    void ValidateStateField(int32_t& destination, int32_t value, QLineEdit* field);
+    void ValidateSoundField(int32_t& destination, double value, QLineEdit* field);
+
+    // The restore question; true unless answered No.
+    bool confirmRestore(const std::string& question);
+    // The rename box; the new name, or nullopt when cancelled or left empty.
+    std::optional<std::string> askNewName(const std::string& prompt, const std::string& title,
+                                          const std::string& current);
+
+    Program& program_;
+    frmMain& main_;
+    EditorLinks& links_;
+
+private:
+    QLineEdit* newTextBox(const QString& name, const char* toolTip);
+    LinkedField newLinkedField(const QString& stem, const char* toolTip, const char* takeOverTip);
+    QString stateName(int32_t state) const;
+    QString soundName(int32_t sound) const;
+    void validateNumber(int32_t& destination, double value, QLineEdit* field, size_t tableSize);
+
+    EditorSlot slot_;
+    bool updating_ = false;
+};
