@@ -159,7 +159,11 @@ void Application::createForms() {
     // The editors (frmEditThings ... frmEditPars), the property dialogs (frmPropSound,
     // frmPropString) and the selectors (frmSelectSprite, frmSelectState,
     // frmSelectAction) are created here, in that order, as their windows are built;
-    // each joins the main window with registerEditor and the refresh with setRefreshStep.
+    // each joins the main window itself and the refresh with setRefreshStep.
+    things_ = new frmEditThings(program_, *main_, editorLinks_);
+    setRefreshStep(RefreshStep::ThingEditor, [this] {
+        if (things_) things_->fillStaticData();
+    });
 
     options(); // made already when the first run showed it
     options_->setParent(main_, options_->windowFlags());
@@ -242,6 +246,7 @@ void Application::ShutDown() {
     log.Add("Unloading forms...");
     // The editors come first, then frmOptions, the property dialogs and the selectors,
     // as their windows are built.
+    delete things_;
     delete options_;
     delete about_;
     delete newFile_;

@@ -1,6 +1,8 @@
 #pragma once
 // Start-up and shutdown of the editor: owns the program state and every window.
 #include "core/Program.h"
+#include "editors/EditorLinks.h"
+#include "editors/frmEditThings.h"
 #include "resources/BassApi.h"
 #include "shell/frmAbout.h"
 #include "shell/frmMain.h"
@@ -79,6 +81,9 @@ public:
     frmStartup* startupDialog() const { return startup_; }
     frmOptions* optionsDialog() const { return options_; }
     frmAbout* aboutWindow() const { return about_; }
+    frmEditThings* thingEditor() const { return things_; }
+    // How the editors reach each other; each editor that others jump to registers here.
+    EditorLinks& editorLinks() { return editorLinks_; }
     clsCommonDialog& commonDialog() { return *commonDialog_; }
     bool hasShutDown() const { return shutDown_; }
 
@@ -97,11 +102,13 @@ private:
     std::unique_ptr<clsCommonDialog> commonDialog_;
     std::unique_ptr<BassApi> audio_;
     std::array<std::function<void()>, static_cast<size_t>(RefreshStep::Count)> refreshSteps_;
+    EditorLinks editorLinks_;
     bool settingsLoaded_ = false;
     bool shutDown_ = false;
 
     QPointer<frmSplash> splash_;
     QPointer<frmMain> main_;
+    QPointer<frmEditThings> things_;
     QPointer<frmOptions> options_;
     QPointer<frmAbout> about_;
     QPointer<frmNewFile> newFile_;

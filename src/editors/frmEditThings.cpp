@@ -1,0 +1,369 @@
+#include "editors/frmEditThings.h"
+
+#include "core/Program.h"
+#include "editors/EditorFields.h"
+#include "editors/NameLabel.h"
+#include "engine/Flags.h"
+#include "shell/Latin1.h"
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QStyledItemDelegate>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace {
+constexpr int32_t kMissileBit = 16;
+constexpr int kFlagBits = 32;
+// Where the pointer's row is looked up, from the tree's left edge: any point of a row
+// counts, the check box included.
+constexpr int kFlagTipX = 30;
+
+// A little air between the flag rows, so neighbouring check boxes do not touch.
+class FlagRowDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        return QStyledItemDelegate::sizeHint(option, index) + QSize(0, 2);
+    }
+};
+
+// The flag list asks for room to show every bit's row without scrolling.
+class FlagTree : public QTreeWidget {
+public:
+    using QTreeWidget::QTreeWidget;
+    QSize sizeHint() const override {
+        const int row = std::max(sizeHintForRow(0), fontMetrics().height() + 2);
+        return {QTreeWidget::sizeHint().width(), row * kFlagBits + 2 * frameWidth()};
+    }
+};
+} // namespace
+
+using Scale = frmEditThings::Scale;
+
+const std::array<frmEditThings::NumberField, 9> frmEditThings::kNumberFields{{
+    {"txtID", "ID", "The map ID of this thing", &ThingRecord::idNumber, Scale::Plain},
+    {"txtHitPoints", "Hit points", "This thing's initial health", &ThingRecord::hitPoints, Scale::Plain},
+    {"txtSpeed", "Speed", "This thing's moving speed", &ThingRecord::speed, Scale::Speed},
+    {"txtRadius", "Radius", "The radius of this thing", &ThingRecord::width, Scale::Fixed},
+    {"txtHeight", "Height", "The height of this thing", &ThingRecord::height, Scale::Fixed},
+    {"txtMissileDamage", "Missile damage", "The damage this thing does when it's Projectile flag is set",
+     &ThingRecord::missileDamage, Scale::Plain},
+    {"txtPainChance", "Pain chance", "The chance of this thing being in pain when hit (0-255)",
+     &ThingRecord::painChance, Scale::Plain},
+    {"txtMass", "Mass", "The physical mass of this thing", &ThingRecord::mass, Scale::Plain},
+    {"txtReactionTime", "Reaction time", "How fast this thing will wake up", &ThingRecord::reactionTime,
+     Scale::Plain},
+}};
+
+const std::array<frmEditThings::LinkedNumber, 8> frmEditThings::kStateFields{{
+    {"SpawnState", "Spawn state", "Initial state when placed on a map", &ThingRecord::initialFrame},
+    {"MoveState", "Move state", "First moving state", &ThingRecord::firstMovingFrame},
+    {"PainState", "Pain state", "State when in pain", &ThingRecord::injuryFrame},
+    {"MeleeState", "Melee state", "State for a close range attack", &ThingRecord::closeAttackFrame},
+    {"AttackState", "Attack state", "State for a far range attack", &ThingRecord::farAttackFrame},
+    {"DeathState", "Death state", "State for when this things dies", &ThingRecord::deathFrame},
+    {"ExplodingState", "Exploding state", "State for when this thing explodes", &ThingRecord::explodingFrame},
+    {"RespawnState", "Respawn state", "State that is used when this thing respawns",
+     &ThingRecord::respawnFrame},
+}};
+
+const std::array<frmEditThings::LinkedNumber, 5> frmEditThings::kSoundFields{{
+    {"AlertSound", "Alert sound", "Sound played when this thing wakes up", &ThingRecord::alertSound},
+    {"AttackSound", "Attack sound", "Sound for when this thing attacks", &ThingRecord::attackSound},
+    {"PainSound", "Pain sound", "Sound to be played when this thing is in pain", &ThingRecord::painSound},
+    {"DeathSound", "Death sound", "Sound for when this thing dies", &ThingRecord::deathSound},
+    {"ActionSound", "Action sound", "This thing's \"roaming\" sound (background snort\\growl)",
+     &ThingRecord::actionSound},
+}};
+
+frmEditThings::frmEditThings(Program& program, frmMain& main, EditorLinks& links)
+    : EditorWindow(program, main, links, EditorSlot::Things, "frmEditThings", "Thing editor") {
+    cmbThingNames = new QComboBox(this);
+    cmbThingNames->setObjectName("cmbThingNames");
+    cmbThingNames->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    cmbThingNames->setMinimumContentsLength(24);
+    connect(cmbThingNames, &QComboBox::currentIndexChanged, this, [this](int row) {
+        currentThing_ = row;
+        updateForm();
+    });
+
+    for (size_t i = 0; i < kNumberFields.size(); ++i) {
+        const NumberField& f = kNumberFields[i];
+        QLineEdit* field =
+            makeNumberField(f.name, f.toolTip, [this, &f](QLineEdit* edited) { numberEdited(f, edited); });
+        numberFields_[i] = field;
+        numberLabels_[i] = new QLabel(f.label, this);
+        numberLabels_[i]->setBuddy(field);
+    }
+    const auto destination = [this](int32_t ThingRecord::*member) {
+        return [this, member]() -> int32_t* {
+            ThingRecord* thing = record();
+            return thing ? &(thing->*member) : nullptr;
+        };
+    };
+    for (size_t i = 0; i < kStateFields.size(); ++i) {
+        const LinkedNumber& f = kStateFields[i];
+        stateFields_[i] = makeStateField(f.stem, f.toolTip, destination(f.member));
+        stateLabels_[i] = new QLabel(f.label, this);
+        stateLabels_[i]->setBuddy(stateFields_[i].field);
+    }
+    for (size_t i = 0; i < kSoundFields.size(); ++i) {
+        const LinkedNumber& f = kSoundFields[i];
+        soundFields_[i] = makeSoundField(f.stem, f.toolTip, destination(f.member));
+        soundLabels_[i] = new QLabel(f.label, this);
+        soundLabels_[i]->setBuddy(soundFields_[i].field);
+    }
+
+    trvFlags = new FlagTree(this);
+    trvFlags->setObjectName("trvFlags");
+    trvFlags->setHeaderHidden(true);
+    trvFlags->setRootIsDecorated(false);
+    trvFlags->setColumnCount(1);
+    trvFlags->setUniformRowHeights(true);
+    trvFlags->setItemDelegate(new FlagRowDelegate(trvFlags));
+    trvFlags->viewport()->setMouseTracking(true);
+    trvFlags->viewport()->installEventFilter(this);
+    connect(trvFlags, &QTreeWidget::itemChanged, this, [this](QTreeWidgetItem* node) {
+        if (!updating()) flagChanged(node);
+    });
+
+    cmdRename = new QPushButton("&Rename", this);
+    cmdRename->setObjectName("cmdRename");
+    cmdRename->setToolTip("Rename this thing");
+    cmdRename->setAutoDefault(false);
+    connect(cmdRename, &QPushButton::clicked, this, [this] { rename(); });
+    cmdRestore = new QPushButton("&Restore", this);
+    cmdRestore->setObjectName("cmdRestore");
+    cmdRestore->setToolTip("Restore the current thing");
+    cmdRestore->setAutoDefault(false);
+    connect(cmdRestore, &QPushButton::clicked, this, [this] { restore(); });
+
+    buildLayout();
+    loaded();
+}
+
+void frmEditThings::buildLayout() {
+    const QFontMetrics metrics(font());
+    const int numberWidth = metrics.horizontalAdvance("-2147483648.5") + 16;
+    const int linkedWidth = metrics.horizontalAdvance("000000") + 16;
+    const int nameWidth = QFontMetrics(editors::EditorFont()).horizontalAdvance("MMMMMMM") + 10;
+    const int takeOverWidth = metrics.horizontalAdvance("<") + 20;
+
+    auto* properties = new QGroupBox("Properties", this);
+    auto* propertyGrid = new QGridLayout(properties);
+    for (size_t i = 0; i < numberFields_.size(); ++i) {
+        const int row = static_cast<int>(i);
+        numberFields_[i]->setFixedWidth(numberWidth);
+        propertyGrid->addWidget(numberLabels_[i], row, 0);
+        propertyGrid->addWidget(numberFields_[i], row, 1);
+    }
+    propertyGrid->setRowStretch(static_cast<int>(numberFields_.size()), 1);
+
+    const auto linkedGroup = [&](const char* title, auto& labels, auto& fields) {
+        auto* group = new QGroupBox(title, this);
+        auto* grid = new QGridLayout(group);
+        grid->setHorizontalSpacing(6);
+        for (size_t i = 0; i < fields.size(); ++i) {
+            const int row = static_cast<int>(i);
+            LinkedField& linked = fields[i];
+            linked.field->setFixedWidth(linkedWidth);
+            linked.name->setFixedWidth(nameWidth);
+            linked.name->setFixedHeight(linked.field->sizeHint().height());
+            linked.takeOver->setFixedWidth(takeOverWidth);
+            grid->addWidget(labels[i], row, 0);
+            grid->addWidget(linked.field, row, 1);
+            grid->addWidget(linked.name, row, 2);
+            grid->addWidget(linked.takeOver, row, 3);
+        }
+        grid->setColumnStretch(0, 1);
+        return group;
+    };
+    QGroupBox* states = linkedGroup("States", stateLabels_, stateFields_);
+    QGroupBox* sounds = linkedGroup("Sounds", soundLabels_, soundFields_);
+
+    auto* flags = new QGroupBox("Flags", this);
+    auto* flagBox = new QVBoxLayout(flags);
+    trvFlags->setMinimumWidth(metrics.horizontalAdvance("Counts as an item") + 80);
+    flagBox->addWidget(trvFlags);
+
+    auto* left = new QVBoxLayout;
+    left->addWidget(properties);
+    auto* middle = new QVBoxLayout;
+    middle->addWidget(states);
+    middle->addWidget(sounds);
+    middle->addStretch(1);
+    auto* columns = new QHBoxLayout;
+    columns->addLayout(left);
+    columns->addLayout(middle);
+    columns->addWidget(flags, 1);
+
+    auto* top = new QHBoxLayout;
+    top->addWidget(cmbThingNames, 1);
+    top->addWidget(cmdRename);
+    top->addWidget(cmdRestore);
+
+    auto* root = new QVBoxLayout(this);
+    root->addLayout(top);
+    root->addLayout(columns, 1);
+
+    // Tab through the fields in table order, each linked field before its button.
+    QWidget* previous = cmbThingNames;
+    const auto next = [&previous](QWidget* w) {
+        setTabOrder(previous, w);
+        previous = w;
+    };
+    for (QLineEdit* field : numberFields_) next(field);
+    for (const LinkedField& linked : stateFields_) {
+        next(linked.field);
+        next(linked.takeOver);
+    }
+    for (const LinkedField& linked : soundFields_) {
+        next(linked.field);
+        next(linked.takeOver);
+    }
+    next(trvFlags);
+    next(cmdRename);
+    next(cmdRestore);
+}
+
+ThingRecord* frmEditThings::record() {
+    auto& things = program_.patchTables.things;
+    if (currentThing_ < 0 || static_cast<size_t>(currentThing_) >= things.size()) return nullptr;
+    return &things[static_cast<size_t>(currentThing_)];
+}
+
+QString frmEditThings::shownText(const NumberField& f, const ThingRecord& thing) const {
+    const int32_t value = thing.*f.member;
+    const bool fixed =
+        f.scale == Scale::Fixed || (f.scale == Scale::Speed && GetFlag(thing.bits, kMissileBit));
+    return fixed ? editors::FixedPointText(value) : QString::number(value);
+}
+
+void frmEditThings::numberEdited(const NumberField& f, QLineEdit* field) {
+    const int32_t value = editors::ReadLongField(field);
+    ThingRecord* thing = record();
+    if (!thing) return;
+    // A missile's speed is fixed point; the flags decide at every edit.
+    const bool fixed =
+        f.scale == Scale::Fixed || (f.scale == Scale::Speed && GetFlag(thing->bits, kMissileBit));
+    thing->*f.member = fixed ? editors::UnitsToFixed(value) : value;
+    SetPatchChanged();
+}
+
+void frmEditThings::flagChanged(QTreeWidgetItem* node) {
+    const int bit = trvFlags->indexOfTopLevelItem(node);
+    ThingRecord* thing = record();
+    if (!thing || bit < 0 || bit >= kFlagBits) return;
+    const int32_t wasMissile = GetFlag(thing->bits, kMissileBit);
+    thing->bits =
+        node->checkState(0) == Qt::Checked ? SetFlag(thing->bits, bit) : RemoveFlag(thing->bits, bit);
+    const int32_t isMissile = GetFlag(thing->bits, kMissileBit);
+    // The speed keeps its meaning in the new unit, so its field stays as it is.
+    if (isMissile != wasMissile)
+        thing->speed = isMissile ? editors::UnitsToFixed(thing->speed) : editors::FixedToUnits(thing->speed);
+    SetPatchChanged();
+}
+
+bool frmEditThings::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == trvFlags->viewport() && event->type() == QEvent::MouseMove)
+        showFlagTip(static_cast<QMouseEvent*>(event)->position().toPoint().y());
+    return EditorWindow::eventFilter(watched, event);
+}
+
+void frmEditThings::showFlagTip(int y) {
+    QTreeWidgetItem* node = trvFlags->itemAt(QPoint(kFlagTipX, y));
+    const int position = node ? trvFlags->indexOfTopLevelItem(node) : -1;
+    const SettingsMapPtr& tips = program_.engine.flagTooltips;
+    QString tip;
+    if (position >= 0 && tips && static_cast<size_t>(position) < tips->size())
+        tip = latin1::toQt(tips->valueAt(static_cast<size_t>(position)).text());
+    trvFlags->setToolTip(tip);
+}
+
+void frmEditThings::fillStaticData() {
+    const int remembered = cmbThingNames->currentIndex();
+    {
+        const QSignalBlocker blocker(cmbThingNames);
+        cmbThingNames->clear();
+        for (const std::string& name : program_.patchTables.thingNames)
+            cmbThingNames->addItem(latin1::toQt(name));
+    }
+    {
+        const Filling filling(*this);
+        trvFlags->clear();
+        const SettingsMapPtr& names = program_.engine.flagNames;
+        const SettingsMapPtr& tips = program_.engine.flagTooltips;
+        for (size_t i = 0; names && i < names->size(); ++i) {
+            auto* node = new QTreeWidgetItem(QStringList{latin1::toQt(names->valueAt(i).text())});
+            if (tips && i < tips->size()) node->setToolTip(0, latin1::toQt(tips->valueAt(i).text()));
+            // A name past the 32nd has no bit to stand for: shown, but not a check box.
+            if (i < static_cast<size_t>(kFlagBits)) {
+                node->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
+                node->setCheckState(0, Qt::Unchecked);
+            } else {
+                node->setFlags(Qt::NoItemFlags);
+            }
+            trvFlags->addTopLevelItem(node);
+        }
+    }
+    const int row = remembered >= 0 && remembered < cmbThingNames->count() ? remembered
+                    : cmbThingNames->count() > 0                           ? 0
+                                                                           : -1;
+    {
+        const QSignalBlocker blocker(cmbThingNames);
+        cmbThingNames->setCurrentIndex(row);
+    }
+    currentThing_ = row;
+    updateForm();
+}
+
+void frmEditThings::updateForm() {
+    const Filling filling(*this);
+    const ThingRecord* thing = record();
+    if (!thing) return;
+    for (size_t i = 0; i < kNumberFields.size(); ++i)
+        numberFields_[i]->setText(shownText(kNumberFields[i], *thing));
+    const int nodes = std::min(trvFlags->topLevelItemCount(), kFlagBits);
+    for (int n = 0; n < nodes; ++n)
+        trvFlags->topLevelItem(n)->setCheckState(0, GetFlag(thing->bits, n) ? Qt::Checked : Qt::Unchecked);
+    for (size_t i = 0; i < kStateFields.size(); ++i)
+        showState(stateFields_[i], thing->*kStateFields[i].member);
+    for (size_t i = 0; i < kSoundFields.size(); ++i)
+        showSound(soundFields_[i], thing->*kSoundFields[i].member);
+}
+
+void frmEditThings::rename() {
+    if (!record() || static_cast<size_t>(currentThing_) >= program_.patchTables.thingNames.size()) return;
+    const size_t i = static_cast<size_t>(currentThing_);
+    const std::optional<std::string> name = askNewName(
+        "Enter a new name", "Thing " + std::to_string(currentThing_ + 1), program_.patchTables.thingNames[i]);
+    if (!name) return;
+    program_.patchTables.thingNames[i] = *name;
+    cmbThingNames->setItemText(currentThing_, latin1::toQt(*name));
+    if (links_.states) links_.states->thingRenamed(currentThing_);
+    SetPatchChanged();
+}
+
+void frmEditThings::restore() {
+    if (!record() || static_cast<size_t>(currentThing_) >= program_.patchTables.thingNames.size()) return;
+    if (!confirmRestore("Are you sure you want to restore this thing?")) return;
+    const size_t i = static_cast<size_t>(currentThing_);
+    const EngineTables& defaults = program_.defaultTables;
+    if (i < defaults.things.size()) program_.patchTables.things[i] = defaults.things[i];
+    if (i < defaults.thingNames.size() && i < program_.patchTables.thingNames.size())
+        program_.patchTables.thingNames[i] = defaults.thingNames[i];
+    cmbThingNames->setItemText(currentThing_, latin1::toQt(program_.patchTables.thingNames[i]));
+    updateForm();
+    SetPatchChanged();
+}

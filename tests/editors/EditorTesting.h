@@ -1,0 +1,88 @@
+#pragma once
+// What the editor tests share: the program started with an engine and a patch, typing
+// into fields as a user does, and stand-ins for the editors that others jump to.
+#include "ShellWorld.h"
+
+#include "editors/EditorLinks.h"
+
+#include <QAction>
+#include <QLineEdit>
+#include <QTest>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+// Rows of the shipped engine configurations, listed by file name.
+inline constexpr int kBoomRow = 0, kDoomRow = 1, kMbfRow = 2;
+
+inline const std::string kFreedoomFolder = "/usr/share/games/doom/";
+inline const std::string kCorpusFolder = std::string(Z3_SHARED_DIR) + "/corpus/patches/";
+
+// Starts the program and creates a patch with engine `row` and the first listed IWAD
+// (the world's own small IWAD unless `iwads` names others).
+inline void StartWithNewPatch(ShellWorld& world, int row, std::vector<std::string> iwads = {}) {
+    if (iwads.empty()) iwads = {world.iwadPath + ";Test IWAD"};
+    world.writeSettings(iwads);
+    ASSERT_TRUE(world.start());
+    world.answerNewFile(row, 0);
+    world.trigger("FileNew");
+    ASSERT_TRUE(world.main().patchLoaded);
+}
+
+// Opens a patch through File > Open with engine `row` chosen in the new-file dialog.
+inline void OpenPatch(ShellWorld& world, const std::string& path, int row) {
+    world.files().answer(path);
+    world.answerNewFile(row, 0);
+    world.trigger("FileOpen");
+    ASSERT_EQ(path, world.program().patch.patchFileName);
+}
+
+inline bool SaveEnabled(ShellWorld& world) {
+    const bool button = world.main().findChild<QAction*>("tlbProgramSave")->isEnabled();
+    EXPECT_EQ(button, world.main().findChild<QAction*>("FileSave")->isEnabled());
+    return button;
+}
+
+template <typename Control> Control* Find(QWidget* window, const char* name) {
+    auto* control = window->findChild<Control*>(name);
+    EXPECT_NE(nullptr, control) << name;
+    return control;
+}
+
+// Replaces the field's text key by key, as typing over a selected value does.
+inline void TypeInto(QLineEdit* field, const QString& text) {
+    field->selectAll();
+    if (text.isEmpty())
+        QTest::keyClick(field, Qt::Key_Delete);
+    else
+        QTest::keyClicks(field, text);
+}
+
+// Stands in for the state and sound editors: records the jumps and answers with the
+// selection it is given.
+struct RecordingLinks : StateEditorLink, SoundEditorLink {
+    std::vector<std::string> calls;
+    std::optional<int32_t> state;
+    std::optional<int32_t> soundRow;
+
+    void selectSingleState(int32_t stateIndex, int32_t thingIndex, int32_t weaponIndex) override {
+        calls.push_back("selectSingleState " + std::to_string(stateIndex) + " " + std::to_string(thingIndex) +
+                        " " + std::to_string(weaponIndex));
+    }
+    std::optional<int32_t> selectedState() const override { return state; }
+    void thingRenamed(int32_t thingIndex) override {
+        calls.push_back("thingRenamed " + std::to_string(thingIndex));
+    }
+    void ShowSoundInEditor(int32_t row) override {
+        calls.push_back("ShowSoundInEditor " + std::to_string(row));
+    }
+    std::optional<int32_t> selectedRow() const override { return soundRow; }
+
+    void link(EditorLinks& links) {
+        links.states = this;
+        links.sounds = this;
+    }
+};
