@@ -30,6 +30,16 @@ void EditorWindow::loaded() {
     program_.programLog.Add("  Loaded " + latin1::fromQt(objectName()));
 }
 
+void EditorWindow::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (placed_) return;
+    placed_ = true;
+    // Shown for the first time: the frame takes its designed size, but no more than
+    // the main window's editor area offers (the lists inside then scroll).
+    if (auto* frame = qobject_cast<QMdiSubWindow*>(parentWidget()); frame && frame->parentWidget())
+        frame->resize(frame->size().boundedTo(frame->parentWidget()->size()));
+}
+
 void EditorWindow::SetPatchChanged() {
     main_.SetPatchChanged();
 }

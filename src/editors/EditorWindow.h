@@ -89,6 +89,8 @@ protected:
     std::optional<std::string> askNewName(const std::string& prompt, const std::string& title,
                                           const std::string& current);
 
+    void showEvent(QShowEvent* event) override;
+
     Program& program_;
     frmMain& main_;
     EditorLinks& links_;
@@ -102,4 +104,5 @@ private:
 
     EditorSlot slot_;
     bool updating_ = false;
+    bool placed_ = false;
 };

@@ -635,7 +635,7 @@ TEST(ThingEditor, LivesInTheMainWindowFromStartUpToShutdown) {
     EXPECT_FALSE(button->isChecked());
     EXPECT_EQ(editor, world.app->thingEditor()); // hidden, not destroyed
 
-    // A refresh keeps the thing shown while it exists; a smaller engine falls back to thing 0.
+    // A refresh keeps the thing shown while it still exists, else shows thing 0.
     ShowThing(world, 136);
     world.app->ApplyProgramSettings();
     EXPECT_EQ(136, Editor(world).currentThing());
@@ -643,6 +643,12 @@ TEST(ThingEditor, LivesInTheMainWindowFromStartUpToShutdown) {
     world.trigger("FileNew");
     EXPECT_EQ(136, Editor(world).currentThing());
     EXPECT_EQ(world.program().patchTables.thingNames[136], Things(world)->currentText().toStdString());
+    ShowThing(world, 138);
+    world.answerNewFile(kDoomRow, 0);
+    world.trigger("FileNew");
+    EXPECT_EQ(0, Editor(world).currentThing());
+    EXPECT_EQ("Player", Things(world)->currentText().toStdString());
+    EXPECT_EQ("100", Text(world, "txtHitPoints"));
 
     world.trigger("FileExit");
     EXPECT_EQ(nullptr, world.app->thingEditor());
