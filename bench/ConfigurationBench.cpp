@@ -1,10 +1,13 @@
-// Reading, writing and copying a settings tree the size of a full engine configuration,
+// Reading, writing and copying settings trees: one the size of a full engine
+// configuration built in code, and the largest shipped engine configuration, each
 // next to a plain copy of the same text as the floor.
+#include "BenchSupport.h"
+
 #include "config/clsConfiguration.h"
 
-#include <benchmark/benchmark.h>
-
+#include <filesystem>
 #include <string>
+#include <system_error>
 
 namespace {
 
@@ -36,41 +39,83 @@ const std::string& Text() {
     return text;
 }
 
-void BM_PlainCopy(benchmark::State& state) {
-    for (auto _ : state) {
-        std::string copy = Text();
-        benchmark::DoNotOptimize(copy.data());
-    }
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * Text().size()));
+const std::string& ShippedText() {
+    static const std::string bytes = [] {
+        namespace fs = std::filesystem;
+        std::error_code ec;
+        fs::path largest;
+        uintmax_t size = 0;
+        for (fs::directory_iterator it(fs::path(Z3_PROGRAM_DIR) / "config", ec), end; !ec && it != end;
+             it.increment(ec)) {
+            const uintmax_t s = it->file_size(ec);
+            if (!ec && it->path().extension() == ".cfg" && s > size) {
+                largest = it->path();
+                size = s;
+            }
+        }
+        return bench::FileBytes(largest.string());
+    }();
+    return bytes;
 }
-BENCHMARK(BM_PlainCopy);
 
-void BM_InputConfiguration(benchmark::State& state) {
+const std::string& ShippedWritten() {
+    static const std::string bytes = [] {
+        clsConfiguration config;
+        config.InputConfiguration(ShippedText());
+        return config.OutputConfiguration("\r\n", true);
+    }();
+    return bytes;
+}
+
+void Read(benchmark::State& state, const std::string& text) {
+    if (text.empty()) return state.SkipWithError("no engine configuration beside the program");
     for (auto _ : state) {
         clsConfiguration config;
-        config.InputConfiguration(Text());
+        config.InputConfiguration(text);
         benchmark::DoNotOptimize(config.Root(true)->size());
     }
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * Text().size()));
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
+    state.counters["file_bytes"] = static_cast<double>(text.size());
 }
-BENCHMARK(BM_InputConfiguration);
 
-void BM_OutputConfiguration(benchmark::State& state) {
+void Write(benchmark::State& state, const std::string& text) {
+    if (text.empty()) return state.SkipWithError("no engine configuration beside the program");
     clsConfiguration config;
-    config.InputConfiguration(Text());
+    config.InputConfiguration(text);
+    size_t written = 0;
     for (auto _ : state) {
         std::string out = config.OutputConfiguration("\r\n", true);
+        written = out.size();
         benchmark::DoNotOptimize(out.data());
     }
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * Text().size()));
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * written));
 }
-BENCHMARK(BM_OutputConfiguration);
 
-void BM_RootDeepCopy(benchmark::State& state) {
+void InputConfiguration(benchmark::State& state) {
+    Read(state, Text());
+}
+Z3_BENCHMARK_WITH_COPY("Configuration/read engine-sized", InputConfiguration, Text);
+
+void OutputConfiguration(benchmark::State& state) {
+    Write(state, Text());
+}
+Z3_BENCHMARK_WITH_COPY("Configuration/write engine-sized", OutputConfiguration, Text);
+
+void RootDeepCopy(benchmark::State& state) {
     clsConfiguration config;
     config.InputConfiguration(Text());
     for (auto _ : state) benchmark::DoNotOptimize(config.Root(false)->size());
 }
-BENCHMARK(BM_RootDeepCopy);
+Z3_BENCHMARK_WITH_COPY("Configuration/deep copy engine-sized", RootDeepCopy, Text);
+
+void ReadShipped(benchmark::State& state) {
+    Read(state, ShippedText());
+}
+Z3_BENCHMARK_WITH_COPY("Configuration/read shipped", ReadShipped, ShippedText);
+
+void WriteShipped(benchmark::State& state) {
+    Write(state, ShippedText());
+}
+Z3_BENCHMARK_WITH_COPY("Configuration/write shipped", WriteShipped, ShippedWritten);
 
 } // namespace

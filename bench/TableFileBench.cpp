@@ -1,10 +1,8 @@
 // Reading and writing a table file of a full-size engine, next to a plain copy of the
 // same number of bytes as the floor.
+#include "BenchSupport.h"
+
 #include "engine/TableFile.h"
-
-#include <benchmark/benchmark.h>
-
-#include <cstring>
 
 namespace {
 
@@ -57,7 +55,7 @@ const std::string& FullSizeFile() {
     return bytes;
 }
 
-void BM_ParseTableFile(benchmark::State& state) {
+void ReadTableFile(benchmark::State& state) {
     const std::string& bytes = FullSizeFile();
     const EngineTables shape;
     for (auto _ : state) {
@@ -68,9 +66,9 @@ void BM_ParseTableFile(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes.size()));
     state.counters["file_bytes"] = static_cast<double>(bytes.size());
 }
-BENCHMARK(BM_ParseTableFile);
+Z3_BENCHMARK_WITH_COPY("TableFile/read", ReadTableFile, FullSizeFile);
 
-void BM_SerializeTableFile(benchmark::State& state) {
+void WriteTableFile(benchmark::State& state) {
     const EngineTables tables = FullSizeTables();
     for (auto _ : state) {
         std::string bytes = modTables::SerializeTableFile(tables, false);
@@ -78,17 +76,6 @@ void BM_SerializeTableFile(benchmark::State& state) {
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * FullSizeFile().size()));
 }
-BENCHMARK(BM_SerializeTableFile);
-
-void BM_CopySameSize(benchmark::State& state) {
-    const std::string& bytes = FullSizeFile();
-    for (auto _ : state) {
-        std::string copy(bytes.size(), '\0');
-        std::memcpy(copy.data(), bytes.data(), bytes.size());
-        benchmark::DoNotOptimize(copy);
-    }
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes.size()));
-}
-BENCHMARK(BM_CopySameSize);
+Z3_BENCHMARK_WITH_COPY("TableFile/write", WriteTableFile, FullSizeFile);
 
 } // namespace

@@ -1,0 +1,62 @@
+// The benchmark program: the usual console output, then a summary that puts each
+// operation next to the plain copy of the same bytes.
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace {
+
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run& run : runs) {
+            if (run.error_occurred || run.run_type != Run::RT_Iteration) continue;
+            const std::string name = run.benchmark_name();
+            if (times_.emplace(name, run.real_accumulated_time / static_cast<double>(run.iterations)).second)
+                order_.push_back(name);
+        }
+    }
+
+    void Finalize() override {
+        ConsoleReporter::Finalize();
+        std::printf("\n%-36s %14s %14s %8s\n", "operation", "time", "copy", "ratio");
+        for (const std::string& name : order_) {
+            if (name.size() >= 5 && name.compare(name.size() - 5, 5, "/copy") == 0) continue;
+            const auto copy = times_.find(name + "/copy");
+            if (copy == times_.end()) {
+                std::printf("%-36s %14s %14s %8s\n", name.c_str(), Time(times_[name]).c_str(), "-", "-");
+                continue;
+            }
+            std::printf("%-36s %14s %14s %8.1f\n", name.c_str(), Time(times_[name]).c_str(),
+                        Time(copy->second).c_str(), times_[name] / copy->second);
+        }
+    }
+
+private:
+    static std::string Time(double seconds) {
+        char text[32];
+        if (seconds >= 1e-3)
+            std::snprintf(text, sizeof text, "%.2f ms", seconds * 1e3);
+        else
+            std::snprintf(text, sizeof text, "%.2f us", seconds * 1e6);
+        return text;
+    }
+
+    std::map<std::string, double> times_; // seconds per iteration
+    std::vector<std::string> order_;
+};
+
+} // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,36 @@
+#include "BenchSupport.h"
+
+#include "core/FileIO.h"
+
+#include <cstring>
+
+namespace bench {
+
+void WithCopy(const std::string& name, void (*run)(benchmark::State&), BytesFunction bytes) {
+    benchmark::RegisterBenchmark(name.c_str(), run);
+    benchmark::RegisterBenchmark((name + "/copy").c_str(),
+                                 [bytes](benchmark::State& state) { CopyBytes(state, bytes()); });
+}
+
+void CopyBytes(benchmark::State& state, const std::string& bytes) {
+    if (bytes.empty()) return state.SkipWithError("no data");
+    for (auto _ : state) {
+        std::string copy(bytes.size(), '\0');
+        std::memcpy(copy.data(), bytes.data(), bytes.size());
+        benchmark::DoNotOptimize(copy.data());
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes.size()));
+}
+
+std::string ProgramFile(const std::string& relative) {
+    const std::string path = std::string(Z3_PROGRAM_DIR) + fileio::kSeparator + relative;
+    return fileio::FileExists(path) ? path : std::string();
+}
+
+std::string FileBytes(const std::string& path) {
+    if (path.empty()) return {};
+    return fileio::ReadFile(path).value_or(std::string());
+}
+
+} // namespace bench
