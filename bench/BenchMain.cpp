@@ -23,20 +23,32 @@ public:
 
     void Finalize() override {
         ConsoleReporter::Finalize();
-        std::printf("\n%-36s %14s %14s %8s\n", "operation", "time", "copy", "ratio");
+        std::printf("\n%-48s %14s %14s %8s\n", "operation", "time", "copy", "ratio");
         for (const std::string& name : order_) {
             if (name.size() >= 5 && name.compare(name.size() - 5, 5, "/copy") == 0) continue;
-            const auto copy = times_.find(name + "/copy");
+            const auto copy = CopyOf(name);
             if (copy == times_.end()) {
-                std::printf("%-36s %14s %14s %8s\n", name.c_str(), Time(times_[name]).c_str(), "-", "-");
+                std::printf("%-48s %14s %14s %8s\n", name.c_str(), Time(times_[name]).c_str(), "-", "-");
                 continue;
             }
-            std::printf("%-36s %14s %14s %8.1f\n", name.c_str(), Time(times_[name]).c_str(),
+            std::printf("%-48s %14s %14s %8.1f\n", name.c_str(), Time(times_[name]).c_str(),
                         Time(copy->second).c_str(), times_[name] / copy->second);
         }
     }
 
 private:
+    // "A/b/copy" for "A/b"; else the copy of the nearest enclosing name, so that a
+    // variant "A/b/other way" is set against the same floor.
+    std::map<std::string, double>::const_iterator CopyOf(std::string name) const {
+        for (;;) {
+            const auto it = times_.find(name + "/copy");
+            if (it != times_.end()) return it;
+            const size_t slash = name.rfind('/');
+            if (slash == std::string::npos) return times_.end();
+            name.resize(slash);
+        }
+    }
+
     static std::string Time(double seconds) {
         char text[32];
         if (seconds >= 1e-3)
