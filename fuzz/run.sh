@@ -4,6 +4,8 @@
 #   fuzz/run.sh SECONDS [TARGET...]      (targets: configuration, tablefile, wad, ...)
 # Z3_FUZZ_JOBS   targets run at once (default 6)
 # Z3_FUZZ_BUILD  build folder (default build-fuzz)
+# Z3_SHARED_DIR  the shared material, whose real patches seed the patch target
+#                (default: ../shared beside the source folder)
 # Findings are saved under BUILD/findings/TARGET/; the growing corpus under BUILD/corpus/.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -11,6 +13,7 @@ seconds=${1:?usage: fuzz/run.sh SECONDS [TARGET...]}
 shift
 build=${Z3_FUZZ_BUILD:-build-fuzz}
 jobs=${Z3_FUZZ_JOBS:-6}
+shared=${Z3_SHARED_DIR:-../shared}
 
 cmake -S . -B "$build" -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DZ3_BUILD_FUZZ=ON -DZ3_SANITIZE=ON -DZ3_BUILD_GUI=OFF -DZ3_BUILD_TESTS=OFF -DZ3_BUILD_BENCH=OFF >/dev/null
@@ -27,7 +30,9 @@ run_target() {
     local corpus=$build/corpus/$target findings=$build/findings/$target
     mkdir -p "$corpus" "$findings" "$build/logs"
     local seeds=()
-    for folder in fuzz/corpus/"$target" "$build/seeds/$target"; do
+    local real=()
+    [[ $target == patch ]] && real=("$shared/corpus/patches")
+    for folder in fuzz/corpus/"$target" "$build/seeds/$target" "${real[@]}"; do
         [[ -d $folder ]] && seeds+=("$folder")
     done
     # Fork mode goes on after a finding, so one run reports all it finds.
