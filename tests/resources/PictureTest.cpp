@@ -165,6 +165,53 @@ TEST(clsBitmap, DamagedPicturesDrawOnlyWhatLiesInsideTheData) {
     }
 }
 
+// One column of the given posts (top row, pixels), ended by 255.
+std::string OneColumnPicture(int16_t height, const std::vector<std::pair<uint8_t, std::string>>& posts) {
+    ByteWriter w;
+    w.i16(1);
+    w.i16(height);
+    w.i32(0);
+    w.i32(12);
+    for (const auto& [top, pixels] : posts) {
+        w.u8(top);
+        w.u8(static_cast<uint8_t>(pixels.size()));
+        w.u8(0);
+        w.bytes(pixels);
+        w.u8(0);
+    }
+    w.u8(255);
+    return w.take();
+}
+
+// A lump whose columns all run down one long chain of empty posts once took time
+// growing with the square of its size; a column now stops once it has written as many
+// pixels as it has rows, or walked more posts than rows and bridging posts can need.
+TEST(clsBitmap, ColumnsStopOnceTheirRowsAreWritten) {
+    std::vector<std::pair<uint8_t, std::string>> oneRowEach, longChain(300, {0, ""});
+    for (int row = 0; row < 200; ++row) oneRowEach.push_back({static_cast<uint8_t>(row), std::string(1, 7)});
+    longChain.push_back({0, "\x09"});
+    struct Case {
+        const char* what;
+        int16_t height;
+        std::vector<std::pair<uint8_t, std::string>> posts;
+        std::string column; // expected, top to bottom
+    };
+    const Case cases[] = {
+        {"a post for every row", 200, oneRowEach, std::string(200, 7)},
+        {"overlapping posts", 2, {{0, "\x01\x02"}, {0, "\x03\x04"}}, "\x01\x02"},
+        {"more posts than any column needs", 1, longChain, std::string(1, 0)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        clsBitmap b;
+        ASSERT_TRUE(b.Create(1, c.height, 0));
+        b.renderDoomImage(OneColumnPicture(c.height, c.posts), 0, 0);
+        std::string column;
+        for (const auto& row : Rows(b)) column += row;
+        EXPECT_EQ(column, c.column);
+    }
+}
+
 TEST(modPicture, DrawDoomPictureCentresWithHalvesToEven) {
     struct Case {
         int32_t boxW, boxH, picW, picH, x, y;
