@@ -1,6 +1,7 @@
 // The configuration format reader on any text, and the writer on what it read: the
 // written form must read back to the same tree. Numbers only to the precision and range
-// that the format keeps: one written with a point reads back as a 32-bit float.
+// that the format keeps: one written with a point reads back as a 32-bit float, so
+// beyond its range it stops at the largest float and below it becomes 0.
 #include "FuzzSupport.h"
 
 #include "config/clsConfiguration.h"
@@ -13,6 +14,11 @@ namespace {
 
 bool SameValue(const SettingsValue& a, const SettingsValue& b);
 
+// What a number keeps when it is written with a point and read back.
+float AsSingle(double v) {
+    return static_cast<float>(std::clamp(v, -double(FLT_MAX), double(FLT_MAX)));
+}
+
 bool SameTree(const SettingsMap& a, const SettingsMap& b) {
     if (a.size() != b.size()) return false;
     for (size_t i = 0; i < a.size(); ++i)
@@ -24,9 +30,9 @@ bool SameValue(const SettingsValue& a, const SettingsValue& b) {
     if (a.isMap() || b.isMap()) return a.isMap() && b.isMap() && SameTree(*a.map(), *b.map());
     if (a.isNumber() || b.isNumber()) {
         if (!a.isNumber() || !b.isNumber()) return false;
-        const double x = std::clamp(a.number(), -double(FLT_MAX), double(FLT_MAX));
-        const double y = std::clamp(b.number(), -double(FLT_MAX), double(FLT_MAX));
-        return x == y || std::fabs(x - y) <= 1e-6 * std::fmax(std::fabs(x), std::fabs(y));
+        const float x = AsSingle(a.number()), y = AsSingle(b.number());
+        return x == y || std::fabs(x - y) <= 1e-6f * std::fmax(std::fabs(x), std::fabs(y)) ||
+               (std::fabs(x) < FLT_MIN && std::fabs(y) < FLT_MIN);
     }
     return a.text() == b.text(); // the empty value is written as an empty text
 }
