@@ -6,10 +6,12 @@
 
 namespace bench {
 
-void WithCopy(const std::string& name, void (*run)(benchmark::State&), BytesFunction bytes) {
-    benchmark::RegisterBenchmark(name.c_str(), run);
+benchmark::internal::Benchmark* WithCopy(const std::string& name, std::function<void(benchmark::State&)> run,
+                                         BytesFunction bytes) {
+    auto* operation = benchmark::RegisterBenchmark(name.c_str(), std::move(run));
     benchmark::RegisterBenchmark((name + "/copy").c_str(),
                                  [bytes](benchmark::State& state) { CopyBytes(state, bytes()); });
+    return operation;
 }
 
 void CopyBytes(benchmark::State& state, const std::string& bytes) {

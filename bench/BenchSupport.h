@@ -4,14 +4,17 @@
 // after the run prints each operation next to its copy and the ratio of the two.
 #include <benchmark/benchmark.h>
 
+#include <functional>
 #include <string>
 
 namespace bench {
 
-using BytesFunction = const std::string& (*)();
+using BytesFunction = std::function<const std::string&()>;
 
-// Registers `run` under `name` and the copy of bytes() under name + "/copy".
-void WithCopy(const std::string& name, void (*run)(benchmark::State&), BytesFunction bytes);
+// Registers `run` under `name` and the copy of bytes() under name + "/copy"; returns
+// the operation's benchmark for further settings.
+benchmark::internal::Benchmark* WithCopy(const std::string& name, std::function<void(benchmark::State&)> run,
+                                         BytesFunction bytes);
 
 // The floor: a fresh buffer of the same size filled from the bytes.
 void CopyBytes(benchmark::State& state, const std::string& bytes);

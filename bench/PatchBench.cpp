@@ -1,14 +1,17 @@
-// Patch reading and writing against a plain scan and copy of the same bytes.
+// Patch reading and writing, full-size and beyond 10 MB, classic and extended, against
+// a plain copy of the same bytes (and, for reading, a scan of its lines).
+#include "BenchSupport.h"
+
 #include "core/Program.h"
 #include "engine/modTables.h"
 #include "patch/modPatchFiles.h"
 
-#include <benchmark/benchmark.h>
-
 #include <algorithm>
 #include <cstring>
+#include <map>
 #include <memory>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -83,9 +86,18 @@ std::unique_ptr<Program> ChangedEngine(const Sizes& n, bool extended) {
 const Sizes kFull{137, 967, 109, 1000};       // about the size of a whole game
 const Sizes kLarge{8000, 60000, 2000, 20000}; // a patch beyond 10 MB
 
+// The written patch of each size and form, made once.
+const std::string& PatchText(const Sizes& n, bool extended) {
+    static std::map<std::pair<size_t, bool>, std::string> texts;
+    auto [it, fresh] = texts.try_emplace({n.things, extended});
+    if (fresh)
+        it->second = modPatchFiles::PatchFileText(*ChangedEngine(n, extended), {"doom2.wad", std::nullopt});
+    return it->second;
+}
+
 void ReadPatch(benchmark::State& state, const Sizes& n, bool extended) {
     auto program = ChangedEngine(n, extended);
-    const std::string text = modPatchFiles::PatchFileText(*program, {"doom2.wad", std::nullopt});
+    const std::string& text = PatchText(n, extended);
     for (auto _ : state) {
         const bool ok = modPatchFiles::ReadPatchBytes(*program, text, "bench.deh");
         benchmark::DoNotOptimize(ok);
@@ -106,10 +118,9 @@ void WritePatch(benchmark::State& state, const Sizes& n, bool extended) {
     state.counters["bytes"] = static_cast<double>(size);
 }
 
-// The floor: walking the lines of the same bytes, and copying them.
+// Another floor for reading: walking the lines of the same bytes.
 void ScanLines(benchmark::State& state, const Sizes& n, bool extended) {
-    auto program = ChangedEngine(n, extended);
-    const std::string text = modPatchFiles::PatchFileText(*program, {"doom2.wad", std::nullopt});
+    const std::string& text = PatchText(n, extended);
     for (auto _ : state) {
         size_t lines = 0;
         const char* p = text.data();
@@ -123,25 +134,33 @@ void ScanLines(benchmark::State& state, const Sizes& n, bool extended) {
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(text.size()));
 }
 
-void CopyBytes(benchmark::State& state, const Sizes& n, bool extended) {
-    auto program = ChangedEngine(n, extended);
-    const std::string text = modPatchFiles::PatchFileText(*program, {"doom2.wad", std::nullopt});
-    for (auto _ : state) {
-        std::string copy = text;
-        benchmark::DoNotOptimize(copy.data());
+[[maybe_unused]] const bool registered = [] {
+    struct Variant {
+        const char* name;
+        Sizes sizes;
+        bool extended;
+    };
+    const Variant variants[] = {{"full-size classic", kFull, false},
+                                {"full-size extended", kFull, true},
+                                {"10 MB classic", kLarge, false},
+                                {"10 MB extended", kLarge, true}};
+    for (const auto& v : variants) {
+        const std::string read = std::string("Patch/read ") + v.name;
+        bench::WithCopy(
+            read, [v](benchmark::State& s) { ReadPatch(s, v.sizes, v.extended); },
+            [v]() -> const std::string& { return PatchText(v.sizes, v.extended); })
+            ->Unit(benchmark::kMillisecond);
+        if (v.sizes.things == kLarge.things && !v.extended)
+            benchmark::RegisterBenchmark((read + "/scan lines").c_str(), [v](benchmark::State& s) {
+                ScanLines(s, v.sizes, v.extended);
+            })->Unit(benchmark::kMillisecond);
+        bench::WithCopy(
+            std::string("Patch/write ") + v.name,
+            [v](benchmark::State& s) { WritePatch(s, v.sizes, v.extended); },
+            [v]() -> const std::string& { return PatchText(v.sizes, v.extended); })
+            ->Unit(benchmark::kMillisecond);
     }
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(text.size()));
-}
-
-BENCHMARK_CAPTURE(ReadPatch, full_classic, kFull, false)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(ReadPatch, full_extended, kFull, true)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(WritePatch, full_classic, kFull, false)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(WritePatch, full_extended, kFull, true)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(ReadPatch, large_classic, kLarge, false)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(ReadPatch, large_extended, kLarge, true)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(WritePatch, large_classic, kLarge, false)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(WritePatch, large_extended, kLarge, true)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(ScanLines, large_classic, kLarge, false)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(CopyBytes, large_classic, kLarge, false)->Unit(benchmark::kMillisecond);
+    return true;
+}();
 
 } // namespace
