@@ -13,11 +13,17 @@ class RatioReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override {
         ConsoleReporter::ReportRuns(runs);
+        // With repetitions the median stands for the benchmark, else its single run.
         for (const Run& run : runs) {
-            if (run.error_occurred || run.run_type != Run::RT_Iteration) continue;
-            const std::string name = run.benchmark_name();
-            if (times_.emplace(name, run.real_accumulated_time / static_cast<double>(run.iterations)).second)
+            if (run.error_occurred) continue;
+            const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
+            if (run.run_type != Run::RT_Iteration && !median) continue;
+            const std::string name = run.run_name.str();
+            const double seconds = run.real_accumulated_time / static_cast<double>(run.iterations);
+            if (times_.emplace(name, seconds).second)
                 order_.push_back(name);
+            else if (median)
+                times_[name] = seconds;
         }
     }
 
