@@ -188,8 +188,8 @@ std::string PaddedSoundName(const std::string& name) {
 
 } // namespace
 
-const std::vector<EngineSpec>& ShippedEngines() {
-    static const std::vector<EngineSpec> engines{
+const std::vector<EngineRecipe>& ShippedEngines() {
+    static const std::vector<EngineRecipe> engines{
         {"doom19", "doom19", "Doom 1.9", 21, {19}, false},
         {"boom", "boom202", "Boom 2.02", 21, {19}, true},
         {"mbf", "mbf203", "MBF 2.03", 21, {19}, true},
@@ -197,8 +197,8 @@ const std::vector<EngineSpec>& ShippedEngines() {
     return engines;
 }
 
-BuiltEngine BuildEngine(const EngineSpec& spec, const std::string& factsRoot) {
-    Facts facts(factsRoot, spec.facts);
+BuiltEngine BuildEngine(const EngineRecipe& recipe, const std::string& factsRoot) {
+    Facts facts(factsRoot, recipe.facts);
     Facts baseFacts(factsRoot, kBaseExtendedFacts);
     BuiltEngine built;
     EngineTables& tables = built.tables;
@@ -216,14 +216,14 @@ BuiltEngine BuildEngine(const EngineSpec& spec, const std::string& factsRoot) {
         CheckIndexColumn(*t, "index");
     CheckIndexColumn(pointers, "pointer");
 
-    const ActionTable actions(facts["actions"], spec.extended ? &facts["bex_codepointers"] : nullptr);
+    const ActionTable actions(facts["actions"], recipe.extended ? &facts["bex_codepointers"] : nullptr);
     const std::vector<FlagBit> flags =
-        spec.extended ? ExtendedFlagNames(facts["bex_flags"], baseFacts) : ClassicFlagNames(facts["flags"]);
+        recipe.extended ? ExtendedFlagNames(facts["bex_flags"], baseFacts) : ClassicFlagNames(facts["flags"]);
 
     // Texts the name pointers of sprites and sounds point to; the classic engine's
     // replaceable texts hold them already.
     std::vector<std::string> texts;
-    if (!spec.extended) {
+    if (!recipe.extended) {
         texts = ClassicTexts(facts);
     } else {
         std::set<std::string> seen;
@@ -309,7 +309,7 @@ BuiltEngine BuildEngine(const EngineSpec& spec, const std::string& factsRoot) {
         tables.spriteValues.push_back(nameAddress(name));
     }
 
-    if (!spec.extended)
+    if (!recipe.extended)
         for (size_t i = 0; i < texts.size(); ++i)
             tables.strings.push_back(
                 {image.textPositions[i], static_cast<int32_t>(texts[i].size()), texts[i]});
@@ -356,16 +356,16 @@ BuiltEngine BuildEngine(const EngineSpec& spec, const std::string& factsRoot) {
     SettingsMap& root = *built.config.Root(true);
     Put(root, "type", Text(kConfigType));
     SettingsMap& engine = Sub(root, "engine");
-    Put(engine, "name", Text(spec.name));
-    Put(engine, "version", Num(spec.version));
+    Put(engine, "name", Text(recipe.name));
+    Put(engine, "version", Num(recipe.version));
     SettingsMap& readVersions = Sub(engine, "readversions");
-    for (const int v : spec.readVersions) Put(readVersions, std::to_string(v), Num(0));
-    Put(engine, "table", Text(spec.fileStem + ".tbl"));
+    for (const int v : recipe.readVersions) Put(readVersions, std::to_string(v), Num(0));
+    Put(engine, "table", Text(recipe.fileStem + ".tbl"));
     Put(engine, "allowexeread", Num(0));
     Put(engine, "exesize", Num(image.size));
-    Put(engine, "extended", Num(spec.extended ? 1 : 0));
+    Put(engine, "extended", Num(recipe.extended ? 1 : 0));
 
-    const FactsTable* bexStrings = spec.extended ? &facts["bex_strings"] : nullptr;
+    const FactsTable* bexStrings = recipe.extended ? &facts["bex_strings"] : nullptr;
     SettingsMap& counts = Sub(root, "itemcounts");
     Put(counts, "things", Num(LastIndex(tables.things.size())));
     Put(counts, "states", Num(LastIndex(tables.states.size())));

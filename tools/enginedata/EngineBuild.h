@@ -8,7 +8,7 @@
 
 namespace enginedata {
 
-struct EngineSpec {
+struct EngineRecipe {
     std::string facts;    // folder below the facts root
     std::string fileStem; // of the configuration and the table file
     std::string name;
@@ -17,7 +17,7 @@ struct EngineSpec {
     bool extended = false;
 };
 
-const std::vector<EngineSpec>& ShippedEngines();
+const std::vector<EngineRecipe>& ShippedEngines();
 
 struct BuiltEngine {
     clsConfiguration config;
@@ -26,7 +26,7 @@ struct BuiltEngine {
 
 // `factsRoot` ends in the separator. Throws FactsError when the facts are incomplete
 // or contradict each other.
-BuiltEngine BuildEngine(const EngineSpec& spec, const std::string& factsRoot);
+BuiltEngine BuildEngine(const EngineRecipe& recipe, const std::string& factsRoot);
 
 // The IWAD detect configuration.
 clsConfiguration BuildIwadDetect();

@@ -48,12 +48,12 @@ int main(int argc, char** argv) {
     try {
         // Everything is built before anything is written, so bad facts leave no partial output.
         std::vector<std::pair<std::string, std::string>> files;
-        for (const auto& spec : enginedata::ShippedEngines()) {
-            const auto built = enginedata::BuildEngine(spec, facts);
-            files.emplace_back(std::string("config") + sep + spec.fileStem + ".cfg",
+        for (const auto& recipe : enginedata::ShippedEngines()) {
+            const auto built = enginedata::BuildEngine(recipe, facts);
+            files.emplace_back(std::string("config") + sep + recipe.fileStem + ".cfg",
                                built.config.OutputConfiguration("\r\n", true));
-            files.emplace_back(std::string("tables") + sep + spec.fileStem + ".tbl",
-                               modTables::SerializeTableFile(built.tables, spec.extended));
+            files.emplace_back(std::string("tables") + sep + recipe.fileStem + ".tbl",
+                               modTables::SerializeTableFile(built.tables, recipe.extended));
         }
         files.emplace_back("iwaddetect.cfg", enginedata::BuildIwadDetect().OutputConfiguration("\r\n", true));
 
