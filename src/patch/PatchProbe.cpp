@@ -20,7 +20,9 @@ std::map<std::string, std::string> ProbePatchBytes(std::string_view bytes, const
                            : key == "DATA WAD"      ? "datawad"
                            : key == "IWAD"          ? "iwad"
                                                     : nullptr;
-        if (name) result[name] = std::string(patchlines::StripBlanks(line.substr(eq + 1)));
+        // The first line wins: the writer puts these lines at the top, and a text
+        // further down may quote such a line.
+        if (name) result.emplace(name, std::string(patchlines::StripBlanks(line.substr(eq + 1))));
     }
     result["filename"] = path;
     return result;

@@ -369,7 +369,8 @@ TEST(ProbePatchHeader, FindsTheVersionAndInformationLines) {
                                                 "engine CONFIG = boom.cfg\r\n"
                                                 "Data WAD = /wads/mod.wad\r\n"
                                                 "IWAD = /wads/doom2.wad\n"
-                                                "Thing 1\nHit points = 5\n");
+                                                "Thing 1\nHit points = 5\n"
+                                                "Text 18 18\nPatch format = 5\nDoom version = 2\n");
     const std::map<std::string, std::string> expected{
         {"patchversion", "6"},        {"engineversion", "19"},     {"engineconfig", "boom.cfg"},
         {"datawad", "/wads/mod.wad"}, {"iwad", "/wads/doom2.wad"}, {"filename", path}};
