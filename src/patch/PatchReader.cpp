@@ -79,7 +79,7 @@ bool InTable(int64_t index, size_t size) {
 class Reader {
 public:
     Reader(Program& program, std::string_view bytes, std::vector<PatchDiagnostic>* diagnostics)
-        : program_(program), engine_(program.engine), defaults_(program.defaultTables),
+        : engine_(program.engine), defaults_(program.defaultTables),
           tables_(program.patchTables), patch_(program.patch), bytes_(bytes), cursor_(bytes),
           diagnostics_(diagnostics) {}
 
@@ -102,7 +102,6 @@ private:
     void applyCodePointer(int line, std::string_view value);
     void setBlockIndex(int line, const char* what, std::string_view numberWord, int64_t offset, size_t size);
 
-    Program& program_;
     const EngineValues& engine_;
     const EngineTables& defaults_;
     EngineTables& tables_;
