@@ -71,6 +71,19 @@ std::string Quoted(std::string_view text) {
     return "\"" + std::string(text) + "\"";
 }
 
+// "Thing 2 (Imp = fast)": a header whose name in parentheses holds the first "=" is
+// still a header, as the writer writes any name and engines read it so.
+bool IsHeaderWithEqualsInName(std::string_view line, size_t eq) {
+    const std::string_view before = line.substr(0, eq);
+    const size_t open = before.find('(');
+    if (open == std::string_view::npos || before.find_first_of(")#") != std::string_view::npos) return false;
+    const size_t blank = before.find_first_of(" \t");
+    if (blank > open) return false; // no first word of its own before the name
+    std::string first;
+    UpperInto(first, before.substr(0, blank));
+    return FindKeyword(first) != nullptr;
+}
+
 // An index is valid for a table of `size` entries.
 bool InTable(int64_t index, size_t size) {
     return index >= 0 && static_cast<uint64_t>(index) < size;
@@ -137,7 +150,7 @@ std::string Reader::run() {
 
         const size_t eq = stripped.find('=');
         std::string error;
-        if (eq != std::string_view::npos) {
+        if (eq != std::string_view::npos && !IsHeaderWithEqualsInName(stripped, eq)) {
             error =
                 handleEntry(line, StripBlanks(stripped.substr(0, eq)), StripBlanks(stripped.substr(eq + 1)));
         } else {

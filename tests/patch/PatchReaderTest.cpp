@@ -150,6 +150,20 @@ TEST_F(ReaderTest, KeysIgnoreLetterCaseAndBlanksAndCommentsEndNumbers) {
     EXPECT_TRUE(diagnostics.empty()) << ::testing::PrintToString(Reasons());
 }
 
+TEST_F(ReaderTest, AnEqualsSignInsideAHeadersNameKeepsItAHeader) {
+    // The thing editor takes any name; the entries below must not land on thing 1.
+    ASSERT_TRUE(Read("Thing 1\nSpeed = 3\n"
+                     "Thing 2 (Imp = fast)\nHit points = 5\n"
+                     "Weapon 1 (a=b) # x = y\nAmmo type = 1\n"));
+    const EngineTables& t = program.patchTables;
+    EXPECT_EQ("Imp = fast", t.thingNames[1]);
+    EXPECT_EQ(5, t.things[1].hitPoints);
+    EXPECT_EQ(20, t.things[0].hitPoints);
+    EXPECT_EQ("a=b", t.weaponNames[1]);
+    EXPECT_EQ(1, t.weapons[1].ammoType);
+    EXPECT_TRUE(diagnostics.empty()) << ::testing::PrintToString(Reasons());
+}
+
 TEST_F(ReaderTest, LineFeedOnlyFilesReadLikeCarriageReturnLineFeedOnes) {
     const std::string lf = "Patch File for DeHackEd v3.0\nDoom version = 21\nPatch format = 6\n"
                            "Thing 3 (X)\nHit points = 7\nText 12 5\nHello world!Howdy\n"
