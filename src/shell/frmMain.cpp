@@ -383,8 +383,10 @@ void frmMain::loadTable() {
     if (!confirmDiscardChanges()) return;
     const auto chosen = commonDialog_.openFile(this, "Load table", kTableFilter);
     if (chosen.empty()) return;
-    if (modTables::LoadTableFile(program_, chosen.begin()->second) && hooks.applyProgramSettings)
-        hooks.applyProgramSettings();
+    if (!modTables::LoadTableFile(program_, chosen.begin()->second)) return;
+    if (hooks.applyProgramSettings) hooks.applyProgramSettings();
+    // The load started an unnamed patch from the new tables.
+    updateCaption();
 }
 
 void frmMain::saveTable() {

@@ -485,10 +485,16 @@ TEST(FileCommands, LoadTableBeforeAnyPatchLoadsItWithoutRefreshingEditors) {
     // Once a patch exists, the same command refreshes the editors.
     world.answerNewFile(0, 0);
     world.trigger("FileNew");
+    world.files().answer(world.dir.file("named.deh"));
+    world.trigger("FileSaveAs");
+    ASSERT_TRUE(world.program().patch.patchNamed);
     refreshed = 0;
     world.files().answer(world.programFolder + "tables/a_classic.tbl");
     world.trigger("FileLoadTable");
     EXPECT_EQ(1, refreshed);
+    // The table load starts an unnamed patch; the caption says so.
+    EXPECT_FALSE(world.program().patch.patchNamed);
+    EXPECT_EQ("Zembrak3 - [" + Documents() + "unnamed.deh] - Normal mode", Caption(world));
 }
 
 TEST(FileCommands, SaveTableWritesThePatchTables) {
