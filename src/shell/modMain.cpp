@@ -103,6 +103,9 @@ bool Application::Main(const std::vector<std::string>& arguments) {
     settingsLoaded_ = true;
     program_.firstRunOptions = [this] { runFirstRunOptions(); };
     if (!modConfig::LoadProgramConfiguration(program_)) {
+        // A refused file is the user's own; writing back what could be read of it
+        // would lose the rest.
+        settingsLoaded_ = false;
         ShutDown();
         return false;
     }

@@ -128,7 +128,8 @@ TEST(Startup, InvalidConfigurationFilesEndTheProgramWithTheirMessage) {
         if (std::string(c.what) == "detect")
             fileio::WriteFileAtomic(world.programFolder + "iwaddetect.cfg", "type = \"Something else\";\r\n");
         else
-            fileio::WriteFileAtomic(world.settingsFolder + "zembrak3.cfg", "Type = \"Something else\";\r\n");
+            fileio::WriteFileAtomic(world.settingsFolder + "zembrak3.cfg",
+                                    "Type = \"Something else\";\r\nbroken {{\r\nkept = 1;\r\n");
         world.make();
         world.ui
             .expectMessage("This is a beta release of Zembrak3 -- use it at your own risk!",
@@ -141,15 +142,9 @@ TEST(Startup, InvalidConfigurationFilesEndTheProgramWithTheirMessage) {
         const std::vector<std::string> texts = LogTexts(world.readLog());
         EXPECT_EQ("Buh-bye...", texts.back());
         EXPECT_EQ(texts.end(), std::find(texts.begin(), texts.end(), "Loading forms..."));
-        const bool written =
-            std::find(texts.begin(), texts.end(), "Writing configuration file...") != texts.end();
-        if (std::string(c.what) == "detect") {
-            // The settings were never loaded, so the user's file is left alone.
-            EXPECT_FALSE(written);
-            EXPECT_EQ(settingsBefore, ReadAll(world.settingsFolder + "zembrak3.cfg"));
-        } else {
-            EXPECT_TRUE(written);
-        }
+        // The settings were never taken in, so the user's file is left as it was.
+        EXPECT_EQ(texts.end(), std::find(texts.begin(), texts.end(), "Writing configuration file..."));
+        EXPECT_EQ(settingsBefore, ReadAll(world.settingsFolder + "zembrak3.cfg"));
     }
 }
 
