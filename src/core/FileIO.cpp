@@ -22,6 +22,10 @@ bool DirectoryExists(const std::string& path) {
 }
 
 std::optional<std::string> ReadFile(const std::string& path) {
+    // A folder opens like a file here but reports a nonsense size, which would be
+    // allocated before the read fails.
+    std::error_code ec;
+    if (fs::is_directory(fs::path(path), ec)) return std::nullopt;
     std::ifstream in(path, std::ios::binary);
     if (!in) return std::nullopt;
     std::string data;

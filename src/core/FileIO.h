@@ -16,7 +16,7 @@ inline constexpr char kSeparator = '/';
 bool FileExists(const std::string& path);      // an existing regular file (or link to one)
 bool DirectoryExists(const std::string& path);
 
-// The whole file as bytes, or nullopt when it cannot be read.
+// The whole file as bytes, or nullopt when it cannot be read (a folder cannot).
 std::optional<std::string> ReadFile(const std::string& path);
 
 // Writes `bytes` to a temporary file beside `path` and renames it over `path` only
