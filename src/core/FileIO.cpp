@@ -53,10 +53,23 @@ std::string TemporaryNameBeside(const fs::path& target) {
 void SetError(std::string* error, std::string text) {
     if (error) *error = std::move(text);
 }
+
+// The file a chain of links ends at. Renaming over the link itself would replace the
+// link and leave the file it names unchanged.
+fs::path LinkTarget(const fs::path& path) {
+    fs::path p = path;
+    std::error_code ec;
+    for (int hops = 0; hops < 40 && fs::is_symlink(fs::symlink_status(p, ec)); ++hops) {
+        const fs::path next = fs::read_symlink(p, ec);
+        if (ec) break;
+        p = next.is_absolute() ? next : p.parent_path() / next;
+    }
+    return p;
+}
 } // namespace
 
 bool WriteFileAtomic(const std::string& path, std::string_view bytes, std::string* error) {
-    const fs::path target(path);
+    const fs::path target = LinkTarget(fs::path(path));
     std::error_code ec;
     const auto status = fs::status(target, ec);
     if (fs::exists(status)) {
