@@ -2,6 +2,7 @@
 // loaders, hold what the engine facts say.
 #include "ShippedData.h"
 
+#include "config/clsConfiguration.h"
 #include "core/modParse.h"
 #include "core/modUtil.h"
 #include "patch/TextEscapes.h"
@@ -246,6 +247,47 @@ TEST_P(ShippedEngine, StringsFollowTheFacts) {
                 << table << " row " << r << ": " << text;
         }
     }
+}
+
+TEST_P(ShippedEngine, HasEveryKeyOfAnEngineConfiguration) {
+    const Engine& e = GetParam();
+    clsConfiguration config;
+    ASSERT_TRUE(config.LoadConfiguration(shipped::DataFolder() + "config/" + e.configFile));
+    const SettingsMapPtr rootCopy = config.Root(false);
+    const SettingsMap& root = *rootCopy;
+    const std::pair<const char*, std::vector<const char*>> structures[] = {
+        {"engine", {"name", "version", "table", "allowexeread", "exesize", "extended"}},
+        {"itemcounts",
+         {"things", "states", "sounds", "sprites", "strings", "weapons", "ammunition", "cheats"}},
+        {"offsets",
+         {"datasegment", "things", "states", "sounds", "sprites", "strings", "codepointers", "weapons",
+          "ammunition", "cheats"}},
+        {"flagnames", {}},
+        {"flagtooltips", {}},
+        {"thingnames", {}},
+        {"weaponnames", {}},
+        {"ammonames", {}},
+        {"actiondescriptions", {}},
+        {"codepointermnemonics", {}},
+        {"cheatoffsets", {}},
+        {"cheatlengths", {}},
+        {"codepointerstostates", {}},
+        {"codepointeroffsets", {}},
+        {"miscellaneousoffsets", {}},
+    };
+    for (const auto& [name, keys] : structures) {
+        const SettingsValue structure = root.get(name);
+        ASSERT_TRUE(structure.isMap()) << name;
+        EXPECT_FALSE(structure.map()->empty()) << name;
+        for (const char* key : keys) EXPECT_TRUE(structure.map()->contains(key)) << name << "." << key;
+    }
+    for (const auto& f : kMiscFields)
+        EXPECT_TRUE(root.get("miscellaneousoffsets").map()->contains(f.key)) << f.key;
+    EXPECT_EQ(e.extended, root.get("boomstrings").isMap());
+
+    LoadedEngine le(e);
+    ASSERT_TRUE(le.loaded);
+    EXPECT_EQ(le.program.engine.codePointerStates.size(), le.program.engine.codePointerOffsets.size());
 }
 
 TEST(ShippedEngines, FlagNamesFollowEachEnginesMnemonics) {

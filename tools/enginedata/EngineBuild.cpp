@@ -421,6 +421,11 @@ BuiltEngine BuildEngine(const EngineRecipe& recipe, const std::string& factsRoot
 
     SettingsMap& pointerStates = Sub(root, "codepointerstostates");
     for (size_t r = 0; r < pointers.rows(); ++r) Put(pointerStates, pointers.cell(r, "state"), Num(0));
+    SettingsMap& pointerOffsets = Sub(root, "codepointeroffsets");
+    for (size_t r = 0; r < pointers.rows(); ++r)
+        Put(pointerOffsets,
+            std::to_string(image.codePointerPosition(static_cast<size_t>(pointers.number(r, "state")))),
+            Num(0));
 
     if (bexStrings) {
         SettingsMap& strings = Sub(root, "boomstrings");

@@ -5,8 +5,8 @@
 namespace enginedata {
 namespace {
 
-constexpr int32_t kThingSize = 92, kStateSize = 28, kSoundSize = 36, kPointerSize = 4, kWeaponSize = 24,
-                  kAmmoSize = 8, kMiscSize = 4;
+constexpr int32_t kThingSize = 92, kStateSize = kStateRecordSize, kSoundSize = 36, kPointerSize = 4,
+                  kWeaponSize = 24, kAmmoSize = 8, kMiscSize = 4;
 // The action field of a state record follows sprite, frame and duration.
 constexpr int32_t kActionFieldOffset = 12;
 

@@ -15,6 +15,7 @@
 namespace enginedata {
 
 inline constexpr int32_t kHeaderSize = 0x200;
+inline constexpr int32_t kStateRecordSize = 28;
 
 struct ImageCounts {
     size_t things = 0, states = 0, sounds = 0, sprites = 0, weapons = 0, ammo = 0;
@@ -28,6 +29,10 @@ struct NotionalImage {
     int32_t size = 0; // of the whole notional file
 
     int32_t address(int32_t filePosition) const { return filePosition - offsets.datasegment; }
+    // File position of the action field of state `state`, which code pointer offsets name.
+    int32_t codePointerPosition(size_t state) const {
+        return offsets.codepointers + kStateRecordSize * static_cast<int32_t>(state);
+    }
     // Memory address of the entry `index` of a table that starts at `tablePosition`.
     int32_t entryAddress(int32_t tablePosition, int32_t recordSize, size_t index) const {
         return address(tablePosition + recordSize * static_cast<int32_t>(index));
