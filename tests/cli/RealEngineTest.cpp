@@ -206,6 +206,27 @@ TEST(RealEngines, TakeExtendedPatchesThatChangeEveryKindOfEntry) {
     }
 }
 
+// The player spawns raising the pistol. A sprite the engine does not have, put into the
+// state the shipped defaults give as the pistol's "Deselect frame", stops the engine at
+// once; put into its "Select frame" (the lowering state) it is never drawn.
+TEST(RealEngines, RaiseThePistolWithItsDeselectFrame) {
+    EngineRunner runner;
+    for (const bool raising : {true, false}) {
+        SCOPED_TRACE(raising ? "Deselect frame" : "Select frame");
+        SilentUserInterface ui;
+        Program program(ui);
+        ASSERT_TRUE(LoadShippedEngine(program, "doom19.cfg"));
+        const WeaponRecord& pistol = program.defaultTables.weapons[1];
+        const int32_t state = raising ? pistol.deselectFrame : pistol.selectFrame;
+        program.patchTables.states.at(static_cast<size_t>(state)).spriteNumber = 250;
+        const std::string patch = runner.dir.file(raising ? "raise.deh" : "lower.deh");
+        ASSERT_TRUE(modPatchFiles::WritePatch(program, patch, {kIwad, std::nullopt}));
+        const EngineRun run = runner.Chocolate(patch);
+        EXPECT_EQ(raising, run.log.find("invalid sprite number 250") != std::string::npos) << run.log;
+        EXPECT_EQ(!raising, run.timed) << run.log;
+    }
+}
+
 // Real patches rewritten by us: the engines say nothing about the rewrite that they do
 // not say about the original, and run it whenever they run the original.
 class CorpusRewrite : public ::testing::TestWithParam<std::string> {};

@@ -174,10 +174,12 @@ TEST_P(ShippedEngine, ThingsWeaponsAndAmmoFollowTheFacts) {
                                  {"Action sound", "activesound"},
                                  {"Bits", "flags"},
                                  {"Respawn frame", "raisestate"}});
+    // Engines take "Deselect frame" for the state a weapon is raised with and "Select
+    // frame" for the one it is lowered with, whatever the words suggest.
     ExpectRecordsFollowTheFacts(t.weapons, kWeaponFields, ReadFacts(e.facts, "weapons"),
                                 {{"Ammo type", "ammo"},
-                                 {"Deselect frame", "downstate"},
-                                 {"Select frame", "upstate"},
+                                 {"Deselect frame", "upstate"},
+                                 {"Select frame", "downstate"},
                                  {"Bobbing frame", "readystate"},
                                  {"Shooting frame", "atkstate"},
                                  {"Firing frame", "flashstate"}});

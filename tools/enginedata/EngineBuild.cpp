@@ -317,8 +317,10 @@ BuiltEngine BuildEngine(const EngineRecipe& recipe, const std::string& factsRoot
     for (size_t r = 0; r < weapons.rows(); ++r) {
         WeaponRecord rec;
         rec.ammoType = weapons.number(r, "ammo");
-        rec.deselectFrame = weapons.number(r, "downstate");
-        rec.selectFrame = weapons.number(r, "upstate");
+        // Patches name the raising state "Deselect frame" and the lowering state "Select
+        // frame"; engines read them that way.
+        rec.deselectFrame = weapons.number(r, "upstate");
+        rec.selectFrame = weapons.number(r, "downstate");
         rec.bobbingFrame = weapons.number(r, "readystate");
         rec.shootingFrame = weapons.number(r, "atkstate");
         rec.firingFrame = weapons.number(r, "flashstate");
