@@ -2,6 +2,7 @@
 
 #include "patch/PatchDump.h"
 #include "patch/modPatchFiles.h"
+#include "support/LogLines.h"
 #include "support/ScriptedUserInterface.h"
 #include "support/TempDir.h"
 
@@ -259,6 +260,29 @@ TEST(WritePatch, AFailedWriteIsReportedAndLeavesTheOldFile) {
     std::filesystem::permissions(locked, std::filesystem::perms::owner_all);
     for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
         EXPECT_EQ("locked.deh", entry.path().filename().string()) << "no temporary file is left behind";
+}
+
+TEST(WritePatch, ASaveIsLoggedAndAFailedBackupCopyStopsIt) {
+    TempDir dir;
+    RecordingUserInterface ui;
+    Program program(ui);
+    MakeSmallEngine(program, false);
+    const std::string log = dir.file("zembrak3.log");
+    ASSERT_TRUE(program.programLog.StartLog(log, false));
+    const std::string path = dir.file("a.deh");
+    ASSERT_TRUE(modPatchFiles::WritePatch(program, path));
+    const std::string saved = ReadAll(path);
+
+    // The copy cannot replace a folder; the patch must then stay as it was.
+    program.programConfig.WriteSetting("createBackup", SettingsValue::Int16(1), false);
+    std::filesystem::create_directory(path + ".bak");
+    program.patchTables.things[0].hitPoints = 1;
+    EXPECT_FALSE(modPatchFiles::WritePatch(program, path));
+    EXPECT_EQ(saved, ReadAll(path));
+    ASSERT_EQ(1u, ui.messages.size());
+    EXPECT_EQ(0u, ui.messages[0].find("Could not make the backup copy " + path + ".bak")) << ui.messages[0];
+    program.programLog.CloseLog();
+    EXPECT_EQ(std::vector<std::string>{"Saved " + path}, LoggedLines(log));
 }
 
 } // namespace
