@@ -4,12 +4,14 @@
 #include "core/FileIO.h"
 #include "core/Program.h"
 #include "core/modParse.h"
+#include "core/modUtil.h"
 #include "engine/EngineConfig.h"
 #include "engine/TableFile.h"
 #include "patch/PatchDump.h"
 #include "patch/modPatchFiles.h"
 
 #include <cmath>
+#include <filesystem>
 #include <iostream>
 #include <map>
 #include <optional>
@@ -45,7 +47,8 @@ const char* kEngineOption =
     "The engine is the configuration CFG (a file name in the \"config\" folder, or a\n"
     "path) when --engine is given; otherwise the one named by the patch's\n"
     "\"Engine config\" line when it reads the patch's \"Doom version\"; otherwise the\n"
-    "first configuration that reads it.\n";
+    "first configuration that reads it and is of the patch's kind (classic for\n"
+    ".deh, extended for .bex); otherwise the first that reads it.\n";
 
 const char* kCheckHelp = "Usage: zembrak3-cli check PATCH [--engine CFG]\n"
                          "\n"
@@ -135,6 +138,15 @@ std::optional<std::string> ChooseEngine(Program& program, const std::string& pat
                         fileio::FileNamePart(named->second) &&
                     list.readsVersion(k, wanted))
                     return list.engineConfigNames[k].first;
+        // A ".deh" is a classic patch and a ".bex" an extended one: of the engines that
+        // read the version, take one of that kind first.
+        const std::string extension =
+            modUtil::LowerCase(std::filesystem::path(patchPath).extension().string());
+        const int wantedKind = extension == ".deh" ? 0 : extension == ".bex" ? 1 : -1;
+        for (size_t k = 0; k < list.size(); ++k)
+            if (list.readsVersion(k, wanted) && k < list.engineExtended.size() &&
+                static_cast<int>(list.engineExtended[k]) == wantedKind)
+                return list.engineConfigNames[k].first;
         for (size_t k = 0; k < list.size(); ++k)
             if (list.readsVersion(k, wanted)) return list.engineConfigNames[k].first;
     }

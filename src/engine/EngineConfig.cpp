@@ -113,6 +113,7 @@ void ScanEngineConfigurations(Program& program) {
         list.engineConfigNames.emplace_back(path, TextOf(e, "name"));
         list.engineConfigVersions.push_back(modParse::RoundToInt16(NumberOf(e, "version")));
         list.engineReadVersions.push_back(ReadVersions(e));
+        list.engineExtended.push_back(NumberOf(e, "extended") != 0);
     }
 }
 

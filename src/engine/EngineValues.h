@@ -43,6 +43,7 @@ struct EngineConfigList {
     std::vector<std::pair<std::string, std::string>> engineConfigNames;
     std::vector<int> engineConfigVersions;            // engine.version, same order
     std::vector<std::vector<int>> engineReadVersions; // engine.readversions, same order
+    std::vector<bool> engineExtended;                 // engine.extended, same order
 
     size_t size() const { return engineConfigNames.size(); }
     // True when configuration k (0-based) reads a patch of "Doom version" v.

@@ -107,6 +107,7 @@ TEST_F(CliTest, TheEngineComesFromTheOptionTheInfoLineOrTheVersion) {
     const std::string classicRows = "thing\t1\tBits\t2\n";
     const std::string extendedRows = "thing\t1\tBits\t2\nstring\t0\ttext\tArmor!\n";
     EXPECT_EQ(classicRows, Run({"dump", plain}).out);
+    EXPECT_EQ(extendedRows, Run({"dump", dir.write("plain.bex", kStart + body)}).out); // its kind first
     EXPECT_EQ(extendedRows, Run({"dump", named}).out);
     EXPECT_EQ(extendedRows, Run({"dump", plain, "--engine", "smallx.cfg"}).out);
     EXPECT_EQ(classicRows, Run({"dump", named, "--engine", dir.file("bin/config/small.cfg")}).out);
