@@ -461,6 +461,29 @@ TEST(FileCommands, StartupDialogHandsNewAndOpenToTheMainWindow) {
         "All known file types|*.deh;*.bex|Dehacked files (*.deh)|*.deh|Extended Dehacked files (*.bex)|*.bex|"
         "All files (*.*)|*.*",
         other.files().shown()[0].filter);
+
+    // A double-click on a recent file hides the dialog and opens that file.
+    ShellWorld third;
+    third.writeSettings({third.iwadPath + ";Test IWAD"});
+    ASSERT_TRUE(third.start());
+    const std::string older = third.writePatch("older.deh", kHeader);
+    modConfig::AddRecentFile(third.program(), older);
+    modConfig::AddRecentFile(third.program(), third.writePatch("newer.deh", kHeader));
+    third.modals.on<frmStartup>([](frmStartup* d) {
+        auto* list = d->findChild<QListWidget*>("lstRecent");
+        ASSERT_EQ(2, list->count());
+        const QPoint row = list->visualItemRect(list->item(1)).center();
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, row);
+        QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, row);
+    });
+    third.modals.on<frmNewFile>([&](frmNewFile* d) {
+        EXPECT_FALSE(third.app->startupDialog()->isVisible());
+        EXPECT_EQ("File settings of older.deh", d->windowTitle().toStdString());
+        d->findChild<QPushButton*>("cmdAccept")->click();
+    });
+    third.app->startupDialog()->exec();
+    EXPECT_EQ(older, third.program().patch.patchFileName);
+    EXPECT_TRUE(third.program().patch.patchNamed);
 }
 
 TEST(FileCommands, LoadTableBeforeAnyPatchLoadsItWithoutRefreshingEditors) {
