@@ -12,6 +12,9 @@ int32_t SdlBass::BASS_Init(int32_t device, uint32_t frequency, uint32_t, void*, 
     if (initialised_) return fail(bass::kErrorAlready), 0;
     if (device != -1 && device != 1) return fail(bass::kErrorDevice), 0;
     if (frequency == 0 || frequency > kMaxFrequency) return fail(bass::kErrorIllegalParam), 0;
+    // SDL would catch SIGINT and SIGTERM for an event loop we do not run, and the
+    // program could then no longer be ended by them.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return fail(bass::kErrorDriver), 0;
 
     SDL_AudioSpec want{};

@@ -13,8 +13,9 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cstring>
+#include <csignal>
 #include <cstdlib>
+#include <cstring>
 #include <thread>
 
 #include <gtest/gtest.h>
@@ -168,5 +169,23 @@ TEST_F(Playback, NoAudioDeviceLeavesPlaybackFailingWithLogLines) {
     EXPECT_FALSE(audio.BASS_Free());
     EXPECT_EQ(audio.BASS_ErrorGetCode(), bass::kErrorInit);
 }
+
+#ifndef _WIN32
+// The editor answers no audio-library events, so the library must leave the process's
+// signals alone: a caught SIGTERM would keep the program from ending when asked to.
+TEST_F(Playback, StartingAudioLeavesTheProcessSignalsAlone) {
+    UseDriver("dummy");
+    const auto handler = [](int signal) {
+        struct sigaction action {};
+        EXPECT_EQ(0, sigaction(signal, nullptr, &action));
+        return action.sa_handler;
+    };
+    const auto term = handler(SIGTERM), interrupt = handler(SIGINT);
+    ASSERT_EQ(audio.BASS_Init(-1, 44100, 0, nullptr, nullptr), 1);
+    EXPECT_EQ(term, handler(SIGTERM));
+    EXPECT_EQ(interrupt, handler(SIGINT));
+    EXPECT_TRUE(audio.BASS_Free());
+}
+#endif
 
 } // namespace
