@@ -3,6 +3,7 @@
 #include "core/modUtil.h"
 #include "patch/PatchDump.h"
 #include "patch/modPatchFiles.h"
+#include "support/RecordingUserInterface.h"
 #include "support/ShippedEngine.h"
 #include "support/TempDir.h"
 
@@ -14,19 +15,8 @@
 
 namespace {
 
-struct CountingUserInterface : UserInterface {
-    std::vector<std::string> messages;
-    Answer message(const std::string& text, Icon, Buttons) override {
-        messages.push_back(text);
-        return Answer::OK;
-    }
-    std::optional<std::string> input(const std::string&, const std::string&, const std::string&) override {
-        return std::nullopt;
-    }
-};
-
 struct Engine {
-    CountingUserInterface ui;
+    RecordingUserInterface ui;
     Program program{ui};
 };
 

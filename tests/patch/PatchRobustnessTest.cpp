@@ -1,5 +1,6 @@
 // Bad input of every kind: the reader ends with a result, never writes outside a
 // table and never reads outside the file (the sanitizer build checks the latter).
+#include "support/RecordingUserInterface.h"
 #include "support/SmallEngine.h"
 
 #include "patch/modPatchFiles.h"
@@ -11,19 +12,8 @@
 
 namespace {
 
-struct CountingUserInterface : UserInterface {
-    int messages = 0;
-    Answer message(const std::string&, Icon, Buttons) override {
-        ++messages;
-        return Answer::OK;
-    }
-    std::optional<std::string> input(const std::string&, const std::string&, const std::string&) override {
-        return std::nullopt;
-    }
-};
-
 struct RobustnessTest : ::testing::Test {
-    CountingUserInterface ui;
+    RecordingUserInterface ui;
     Program program{ui};
     std::vector<modPatchFiles::PatchDiagnostic> diagnostics;
 
@@ -31,7 +21,7 @@ struct RobustnessTest : ::testing::Test {
 
     // Reads and checks that the tables keep their shapes and at most one message came.
     bool ReadAndCheck(const std::string& bytes) {
-        ui.messages = 0;
+        ui.clear();
         diagnostics.clear();
         const bool ok = modPatchFiles::ReadPatchBytes(program, bytes, "bad.deh", &diagnostics);
         const EngineTables& p = program.patchTables;
@@ -45,8 +35,8 @@ struct RobustnessTest : ::testing::Test {
         EXPECT_EQ(d.weapons.size(), p.weapons.size());
         EXPECT_EQ(d.ammo.size(), p.ammo.size());
         EXPECT_EQ(d.cheats.size(), p.cheats.size());
-        EXPECT_LE(ui.messages, 1);
-        EXPECT_EQ(ok ? 0 : 1, ui.messages) << "a refusal always says why";
+        EXPECT_LE(ui.messages.size(), 1u);
+        EXPECT_EQ(ok ? 0u : 1u, ui.messages.size()) << "a refusal always says why";
         return ok;
     }
 };

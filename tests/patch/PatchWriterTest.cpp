@@ -1,3 +1,4 @@
+#include "support/RecordingUserInterface.h"
 #include "support/SmallEngine.h"
 
 #include "patch/PatchDump.h"
@@ -206,18 +207,6 @@ TEST_F(WriterTest, WritingReadingAndWritingAgainGivesTheSameBytes) {
     }
 }
 
-struct RecordingUserInterface : UserInterface {
-    std::vector<std::string> messages;
-    Answer message(const std::string& text, Icon icon, Buttons) override {
-        messages.push_back(text);
-        EXPECT_EQ(Icon::Exclamation, icon);
-        return Answer::OK;
-    }
-    std::optional<std::string> input(const std::string&, const std::string&, const std::string&) override {
-        return std::nullopt;
-    }
-};
-
 TEST(WritePatch, BackupCopyIsMadeOnlyWhenAskedAndAFileExists) {
     const struct {
         int createBackup;
@@ -250,12 +239,14 @@ TEST(WritePatch, AFailedWriteIsReportedAndLeavesTheOldFile) {
     const std::string missing = dir.file("no-such-folder/a.deh");
     EXPECT_FALSE(modPatchFiles::WritePatch(program, missing));
     ASSERT_EQ(1u, ui.messages.size());
+    EXPECT_EQ(Icon::Exclamation, ui.icons[0]);
     EXPECT_EQ(0u, ui.messages[0].find("Could not write the patch file " + missing + ".")) << ui.messages[0];
 
     const std::string locked = dir.write("locked.deh", "keep me");
     std::filesystem::permissions(locked, std::filesystem::perms::owner_read);
     EXPECT_FALSE(modPatchFiles::WritePatch(program, locked));
     EXPECT_EQ(2u, ui.messages.size());
+    for (const Icon icon : ui.icons) EXPECT_EQ(Icon::Exclamation, icon);
     EXPECT_EQ("keep me", ReadAll(locked));
     std::filesystem::permissions(locked, std::filesystem::perms::owner_all);
     for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
@@ -280,6 +271,7 @@ TEST(WritePatch, ASaveIsLoggedAndAFailedBackupCopyStopsIt) {
     EXPECT_FALSE(modPatchFiles::WritePatch(program, path));
     EXPECT_EQ(saved, ReadAll(path));
     ASSERT_EQ(1u, ui.messages.size());
+    EXPECT_EQ(Icon::Exclamation, ui.icons[0]);
     EXPECT_EQ(0u, ui.messages[0].find("Could not make the backup copy " + path + ".bak")) << ui.messages[0];
     program.programLog.CloseLog();
     EXPECT_EQ(std::vector<std::string>{"Saved " + path}, LoggedLines(log));

@@ -1,6 +1,7 @@
 // The main window's file commands driven through its own menu items, toolbar buttons
 // and dialogs.
 #include "ShellWorld.h"
+#include "support/RecordingUserInterface.h"
 
 #include "core/FileIO.h"
 #include "core/modConfig.h"
@@ -138,18 +139,6 @@ TEST(FileCommands, SaveAsThenSaveWritesTheSameFileAndListsItOnce) {
     ASSERT_EQ(1u, recent->size());
     EXPECT_EQ(path, recent->valueAt(0).text());
 }
-
-// Answers every message and keeps its text, for messages that carry the system's error text.
-struct RecordingUserInterface : UserInterface {
-    std::vector<std::string> messages;
-    Answer message(const std::string& text, Icon, Buttons) override {
-        messages.push_back(text);
-        return Answer::OK;
-    }
-    std::optional<std::string> input(const std::string&, const std::string&, const std::string&) override {
-        return std::nullopt;
-    }
-};
 
 TEST(FileCommands, FailedSaveLeavesNameChangedFlagAndRecentListAlone) {
     ShellWorld world;
