@@ -2,7 +2,9 @@
 // How an editor reaches into the state and sound editors: jumping to a state or sound
 // and taking over the one selected there. Those editors implement the interfaces and
 // register themselves in EditorLinks; while a link is missing, the actions that need
-// it do nothing.
+// it do nothing. Every store an editor makes is announced through `events`.
+#include "editors/PatchEvents.h"
+
 #include <cstdint>
 #include <optional>
 
@@ -32,4 +34,5 @@ public:
 struct EditorLinks {
     StateEditorLink* states = nullptr;
     SoundEditorLink* sounds = nullptr;
+    PatchEvents events;
 };

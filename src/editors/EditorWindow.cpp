@@ -19,9 +19,14 @@ using editors::TextValue;
 
 EditorWindow::EditorWindow(Program& program, frmMain& main, EditorLinks& links, EditorSlot slot,
                            const QString& name, const QString& caption)
-    : program_(program), main_(main), links_(links), slot_(slot) {
+    : program_(program), main_(main), links_(links), slot_(slot), table_(static_cast<PatchTable>(slot)) {
+    static_assert(static_cast<int>(PatchTable::Pars) == static_cast<int>(EditorSlot::Pars));
     setObjectName(name);
     setWindowTitle(caption);
+    connect(&links_.events, &PatchEvents::changed, this,
+            [this](PatchTable table, int32_t index, const QObject* source) {
+                if (source != this) patchStored(table, index);
+            });
 }
 
 void EditorWindow::loaded() {
@@ -41,7 +46,13 @@ void EditorWindow::showEvent(QShowEvent* event) {
 }
 
 void EditorWindow::SetPatchChanged() {
+    if (updating_) storedWhileFilling_ = true;
     main_.SetPatchChanged();
+}
+
+void EditorWindow::stored(PatchTable table, int32_t index) {
+    SetPatchChanged();
+    links_.events.stored(table, index, this);
 }
 
 void EditorWindow::UpdateSaveCommands() {
@@ -50,13 +61,15 @@ void EditorWindow::UpdateSaveCommands() {
 
 EditorWindow::Filling::Filling(EditorWindow& window)
     : window_(window), wasUpdating_(window.updating_), wasChanged_(window.program_.patch.patchChanged) {
+    if (!wasUpdating_) window_.storedWhileFilling_ = false;
     window_.updating_ = true;
 }
 
 EditorWindow::Filling::~Filling() {
     window_.updating_ = wasUpdating_;
     if (wasUpdating_) return; // the outer fill finishes
-    window_.program_.patch.patchChanged = wasChanged_;
+    // A real edit made while filling (a handler that must store) keeps its mark.
+    if (!window_.storedWhileFilling_) window_.program_.patch.patchChanged = wasChanged_;
     window_.UpdateSaveCommands();
 }
 
@@ -105,10 +118,11 @@ EditorWindow::LinkedField EditorWindow::makeStateField(const QString& stem, cons
     NameLabel* name = linked.name;
     connect(field, &QLineEdit::textChanged, this, [this, field, name, destination = std::move(destination)] {
         if (updating_) return;
-        int32_t* stored = destination();
-        if (!stored) return;
-        ValidateStateField(*stored, RoundedTextValue(field), field);
-        name->setText(stateName(*stored));
+        int32_t* target = destination();
+        if (!target) return;
+        ValidateStateField(*target, RoundedTextValue(field), field);
+        name->setText(stateName(*target));
+        links_.events.stored(table_, currentEntry(), this);
     });
     connect(name, &NameLabel::clicked, this, [this, field] {
         if (links_.states)
@@ -129,10 +143,11 @@ EditorWindow::LinkedField EditorWindow::makeSoundField(const QString& stem, cons
     NameLabel* name = linked.name;
     connect(field, &QLineEdit::textChanged, this, [this, field, name, destination = std::move(destination)] {
         if (updating_) return;
-        int32_t* stored = destination();
-        if (!stored) return;
-        ValidateSoundField(*stored, TextValue(field), field);
-        name->setText(soundName(*stored));
+        int32_t* target = destination();
+        if (!target) return;
+        ValidateSoundField(*target, TextValue(field), field);
+        name->setText(soundName(*target));
+        links_.events.stored(table_, currentEntry(), this);
     });
     connect(name, &NameLabel::clicked, this, [this, field] {
         // The sound editor lists sound 0 in row 1.

@@ -4,7 +4,8 @@
 // the patch as changed, while filling the controls from code never does; numeric
 // fields read, clamp and rewrite their text; state and sound numbers are shown by
 // name and jump to the state and sound editors; restore and rename ask the user the
-// same way everywhere.
+// same way everywhere. Every store is announced to the other editors, and each editor
+// redisplays what another one changed.
 #include "editors/EditorLinks.h"
 #include "shell/frmMain.h"
 
@@ -39,6 +40,17 @@ protected:
     void SetPatchChanged();
     void UpdateSaveCommands();
 
+    // The one way an edit ends: marks the patch as changed and tells the other editors
+    // that entry `index` (-1: several or all) of `table` holds a new value.
+    void stored(PatchTable table, int32_t index);
+    // The same for the editor's own table.
+    void stored(int32_t index) { stored(table_, index); }
+    // Another editor stored into the patch tables: redisplay what shows that entry.
+    virtual void patchStored(PatchTable /*table*/, int32_t /*index*/) {}
+    // The entry of the editor's own table that its linked state and sound fields store
+    // into; -1 while there is none.
+    virtual int32_t currentEntry() const { return -1; }
+
     // While one exists, the controls are being filled from code: edit handlers store
     // nothing, and the patch's changed flag gets its old value back afterwards.
     class Filling {
@@ -71,6 +83,9 @@ protected:
                                std::function<int32_t*()> destination);
     LinkedField makeSoundField(const QString& stem, const char* toolTip,
                                std::function<int32_t*()> destination);
+    // The names a state or sound number shows by ("-" for 0).
+    QString stateName(int32_t state) const;
+    QString soundName(int32_t sound) const;
     // Fills a linked field and its name from a stored number.
     void showState(const LinkedField& linked, int32_t state);
     void showSound(const LinkedField& linked, int32_t sound);
@@ -98,11 +113,11 @@ protected:
 private:
     QLineEdit* newTextBox(const QString& name, const char* toolTip);
     LinkedField newLinkedField(const QString& stem, const char* toolTip, const char* takeOverTip);
-    QString stateName(int32_t state) const;
-    QString soundName(int32_t sound) const;
     void validateNumber(int32_t& destination, double value, QLineEdit* field, size_t tableSize);
 
     EditorSlot slot_;
+    PatchTable table_;
     bool updating_ = false;
+    bool storedWhileFilling_ = false;
     bool placed_ = false;
 };

@@ -258,7 +258,7 @@ void frmEditThings::numberEdited(const NumberField& f, QLineEdit* field) {
     const bool fixed =
         f.scale == Scale::Fixed || (f.scale == Scale::Speed && GetFlag(thing->bits, kMissileBit));
     thing->*f.member = fixed ? editors::UnitsToFixed(value) : value;
-    SetPatchChanged();
+    stored(currentThing_);
 }
 
 void frmEditThings::flagChanged(QTreeWidgetItem* node) {
@@ -272,7 +272,7 @@ void frmEditThings::flagChanged(QTreeWidgetItem* node) {
     // The speed keeps its meaning in the new unit, so its field stays as it is.
     if (isMissile != wasMissile)
         thing->speed = isMissile ? editors::UnitsToFixed(thing->speed) : editors::FixedToUnits(thing->speed);
-    SetPatchChanged();
+    stored(currentThing_);
 }
 
 bool frmEditThings::eventFilter(QObject* watched, QEvent* event) {
@@ -352,7 +352,7 @@ void frmEditThings::rename() {
     program_.patchTables.thingNames[i] = *name;
     cmbThingNames->setItemText(currentThing_, latin1::toQt(*name));
     if (links_.states) links_.states->thingRenamed(currentThing_);
-    SetPatchChanged();
+    stored(currentThing_);
 }
 
 void frmEditThings::restore() {
@@ -365,5 +365,32 @@ void frmEditThings::restore() {
         program_.patchTables.thingNames[i] = defaults.thingNames[i];
     cmbThingNames->setItemText(currentThing_, latin1::toQt(program_.patchTables.thingNames[i]));
     updateForm();
-    SetPatchChanged();
+    stored(currentThing_);
+}
+
+void frmEditThings::patchStored(PatchTable table, int32_t index) {
+    const ThingRecord* thing = record();
+    if (!thing) return;
+    const Filling filling(*this);
+    switch (table) {
+    case PatchTable::States:
+        // A state's sprite and frame make its name.
+        for (size_t i = 0; i < kStateFields.size(); ++i)
+            stateFields_[i].name->setText(stateName(thing->*kStateFields[i].member));
+        break;
+    case PatchTable::Sounds:
+        for (size_t i = 0; i < kSoundFields.size(); ++i)
+            soundFields_[i].name->setText(soundName(thing->*kSoundFields[i].member));
+        break;
+    case PatchTable::Things: {
+        const auto& names = program_.patchTables.thingNames;
+        for (int row = 0; row < cmbThingNames->count() && static_cast<size_t>(row) < names.size(); ++row)
+            if (index < 0 || index == row)
+                cmbThingNames->setItemText(row, latin1::toQt(names[static_cast<size_t>(row)]));
+        if (index < 0 || index == currentThing_) updateForm();
+        break;
+    }
+    default:
+        break;
+    }
 }

@@ -45,6 +45,8 @@ public:
 
 protected:
     int32_t stateOwnerThing() const override { return currentThing_; }
+    int32_t currentEntry() const override { return currentThing_; }
+    void patchStored(PatchTable table, int32_t index) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:

@@ -561,6 +561,43 @@ TEST(ThingEditor, NameLabelsAndTakeOverButtonsReachTheStateAndSoundEditors) {
               PatchThing(world, kImp).firstMovingFrame);
 }
 
+TEST(ThingEditor, ShowsWhatOtherEditorsStoredWithoutMarkingAnything) {
+    ShellWorld world(true);
+    StartWithNewPatch(world, kDoomRow);
+    Program& p = world.program();
+    ShowThing(world, kImp);
+    PatchEvents& events = world.app->editorLinks().events;
+    const int32_t spawn = PatchThing(world, kImp).initialFrame;
+    const int32_t alert = PatchThing(world, kImp).alertSound;
+
+    // Another editor gives the imp's spawn state a new frame and its alert sound a new
+    // name, then the imp a new name and hit points.
+    p.patchTables.states[static_cast<size_t>(spawn)].spriteSubnumber = 5;
+    events.stored(PatchTable::States, spawn, nullptr);
+    EXPECT_EQ(StateName(world, spawn), LabelText(world, "lblSpawnStateS"));
+    EXPECT_EQ('F', LabelText(world, "lblSpawnStateS").back());
+    p.patchTables.soundNames[static_cast<size_t>(alert)] = "newsnd";
+    events.stored(PatchTable::Sounds, alert, nullptr);
+    EXPECT_EQ("newsnd", LabelText(world, "lblAlertSoundS"));
+    p.patchTables.thingNames[kImp] = "Fiend";
+    p.patchTables.things[kImp].hitPoints = 77;
+    events.stored(PatchTable::Things, kImp, nullptr);
+    EXPECT_EQ("Fiend", Things(world)->itemText(kImp).toStdString());
+    EXPECT_EQ("77", Text(world, "txtHitPoints"));
+    // The editor that stored marks the patch; showing it marks nothing.
+    EXPECT_FALSE(SaveEnabled(world));
+
+    // The thing editor's own stores are announced.
+    std::vector<int32_t> heard;
+    QObject::connect(&events, &PatchEvents::changed, [&](PatchTable table, int32_t index, const QObject*) {
+        if (table == PatchTable::Things) heard.push_back(index);
+    });
+    TypeInto(Field(world, "txtHitPoints"), "9");
+    TypeInto(Field(world, "txtPainStateN"), "3");
+    EXPECT_EQ((std::vector<int32_t>{kImp, kImp}), heard);
+    EXPECT_TRUE(SaveEnabled(world));
+}
+
 struct CountingAudio : BassApi {
     std::vector<uint32_t> created; // sample lengths
     int32_t BASS_Init(int32_t, uint32_t, uint32_t, void*, const void*) override { return 1; }
