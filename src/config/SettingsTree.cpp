@@ -2,6 +2,7 @@
 
 #include "core/modParse.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 
@@ -20,7 +21,9 @@ SettingsValue SettingsValue::Map(SettingsMapPtr v) {
     return out;
 }
 
-SettingsValue SettingsValue::NewMap() { return Map(std::make_shared<SettingsMap>()); }
+SettingsValue SettingsValue::NewMap() {
+    return Map(std::make_shared<SettingsMap>());
+}
 
 double SettingsValue::number() const {
     if (isNumber()) return number_;
@@ -30,23 +33,81 @@ double SettingsValue::number() const {
 
 std::string SettingsValue::text() const {
     switch (kind_) {
-    case Kind::Text: return text_;
-    case Kind::Double: return FormatSettingsNumber(number_, false);
-    case Kind::Single: return FormatSettingsNumber(number_, true);
+    case Kind::Text:
+        return text_;
+    case Kind::Double:
+        return FormatSettingsNumber(number_, false);
+    case Kind::Single:
+        return FormatSettingsNumber(number_, true);
     case Kind::Int16:
-    case Kind::Int32: return std::to_string(static_cast<int64_t>(number_));
-    default: return std::string();
+    case Kind::Int32:
+        return std::to_string(static_cast<int64_t>(number_));
+    default:
+        return std::string();
     }
 }
 
-const SettingsValue* SettingsMap::find(const std::string& key) const {
-    const auto it = index_.find(key);
-    return it == index_.end() ? nullptr : &entries_[it->second].second;
+namespace {
+uint32_t KeyHash(std::string_view key) {
+    // FNV-1a: keys are short, and this is cheap and spreads them well enough.
+    uint32_t h = 2166136261u;
+    for (const char c : key) {
+        h ^= static_cast<unsigned char>(c);
+        h *= 16777619u;
+    }
+    return h;
+}
+uint32_t EntryOf(uint64_t slot) {
+    return static_cast<uint32_t>(slot);
+}
+uint32_t HashOf(uint64_t slot) {
+    return static_cast<uint32_t>(slot >> 32);
+}
+uint64_t Slot(uint32_t hash, size_t entry) {
+    return (static_cast<uint64_t>(hash) << 32) | static_cast<uint32_t>(entry + 1);
+}
+} // namespace
+
+size_t SettingsMap::slotOf(std::string_view key) const {
+    if (slots_.empty()) return kNoSlot;
+    const uint32_t hash = KeyHash(key);
+    const size_t mask = slots_.size() - 1;
+    for (size_t slot = hash & mask;; slot = (slot + 1) & mask) {
+        const uint64_t s = slots_[slot];
+        if (EntryOf(s) == 0) return kNoSlot;
+        if (HashOf(s) == hash && entries_[EntryOf(s) - 1].first == key) return slot;
+    }
 }
 
-SettingsValue* SettingsMap::find(const std::string& key) {
-    const auto it = index_.find(key);
-    return it == index_.end() ? nullptr : &entries_[it->second].second;
+void SettingsMap::rebuildIndex(size_t capacity) {
+    std::vector<uint64_t> old = std::move(slots_);
+    slots_.assign(capacity, 0);
+    const size_t mask = capacity - 1;
+    if (old.empty()) { // after a removal: the entries' hashes are needed afresh
+        for (size_t i = 0; i < entries_.size(); ++i) {
+            const uint32_t hash = KeyHash(entries_[i].first);
+            size_t slot = hash & mask;
+            while (EntryOf(slots_[slot]) != 0) slot = (slot + 1) & mask;
+            slots_[slot] = Slot(hash, i);
+        }
+        return;
+    }
+    for (const uint64_t s : old) {
+        if (EntryOf(s) == 0) continue;
+        size_t slot = HashOf(s) & mask;
+        while (EntryOf(slots_[slot]) != 0) slot = (slot + 1) & mask;
+        slots_[slot] = s;
+    }
+}
+
+const SettingsValue* SettingsMap::find(std::string_view key) const {
+    const size_t slot = slotOf(key);
+    return slot == kNoSlot ? nullptr : &entries_[EntryOf(slots_[slot]) - 1].second;
+}
+
+SettingsValue* SettingsMap::find(std::string_view key) {
+    const size_t slot = slotOf(key);
+    return slot == kNoSlot ? nullptr : &entries_[EntryOf(slots_[slot]) - 1].second;
 }
 
 SettingsValue SettingsMap::get(const std::string& key) const {
@@ -61,10 +122,46 @@ SettingsValue& SettingsMap::operator[](const std::string& key) {
 }
 
 bool SettingsMap::add(const std::string& key, SettingsValue value) {
-    if (contains(key)) return false;
-    index_.emplace(key, entries_.size());
-    entries_.emplace_back(key, std::move(value));
+    return add(std::string(key), std::move(value));
+}
+
+bool SettingsMap::add(std::string&& key, SettingsValue value) {
+    if ((entries_.size() + 1) * 2 > slots_.size()) rebuildIndex(std::max<size_t>(8, slots_.size() * 2));
+    const uint32_t hash = KeyHash(key);
+    const size_t mask = slots_.size() - 1;
+    size_t slot = hash & mask;
+    for (; EntryOf(slots_[slot]) != 0; slot = (slot + 1) & mask) {
+        const uint64_t s = slots_[slot];
+        if (HashOf(s) == hash && entries_[EntryOf(s) - 1].first == key) return false;
+    }
+    slots_[slot] = Slot(hash, entries_.size());
+    entries_.emplace_back(std::move(key), std::move(value));
     return true;
+}
+
+void SettingsMap::assign(std::vector<Entry>& entries) {
+    clear();
+    size_t capacity = 8;
+    while (capacity < entries.size() * 2) capacity *= 2;
+    slots_.assign(capacity, 0);
+    entries_.reserve(entries.size());
+    const size_t mask = capacity - 1;
+    for (Entry& e : entries) {
+        const uint32_t hash = KeyHash(e.first);
+        size_t slot = hash & mask;
+        bool repeated = false;
+        for (; EntryOf(slots_[slot]) != 0; slot = (slot + 1) & mask) {
+            const uint64_t s = slots_[slot];
+            if (HashOf(s) == hash && entries_[EntryOf(s) - 1].first == e.first) {
+                repeated = true;
+                break;
+            }
+        }
+        if (repeated) continue;
+        slots_[slot] = Slot(hash, entries_.size());
+        entries_.push_back(std::move(e));
+    }
+    entries.clear();
 }
 
 void SettingsMap::set(const std::string& key, SettingsValue value) {
@@ -76,28 +173,26 @@ void SettingsMap::set(const std::string& key, SettingsValue value) {
 }
 
 bool SettingsMap::remove(const std::string& key) {
-    const auto it = index_.find(key);
-    if (it == index_.end()) return false;
-    const size_t at = it->second;
-    entries_.erase(entries_.begin() + static_cast<std::ptrdiff_t>(at));
-    index_.erase(it);
-    for (auto& [k, i] : index_)
-        if (i > at) --i;
+    const size_t slot = slotOf(key);
+    if (slot == kNoSlot) return false;
+    entries_.erase(entries_.begin() + static_cast<std::ptrdiff_t>(EntryOf(slots_[slot]) - 1));
+    const size_t capacity = slots_.size();
+    slots_.clear(); // every later entry moved down one place
+    rebuildIndex(capacity);
     return true;
 }
 
 void SettingsMap::clear() {
     entries_.clear();
-    index_.clear();
+    slots_.clear();
 }
 
 SettingsMapPtr SettingsMap::deepCopy() const {
     auto copy = std::make_shared<SettingsMap>();
     copy->entries_.reserve(entries_.size());
-    for (const auto& [key, value] : entries_) {
-        copy->index_.emplace(key, copy->entries_.size());
+    for (const auto& [key, value] : entries_)
         copy->entries_.emplace_back(key, value.isMap() ? SettingsValue::Map(value.map()->deepCopy()) : value);
-    }
+    copy->slots_ = slots_; // same keys in the same places
     return copy;
 }
 
@@ -106,7 +201,8 @@ std::string FormatSettingsNumber(double value, bool single) {
     char buffer[64];
     std::to_chars_result r;
     if (single)
-        r = std::to_chars(buffer, buffer + sizeof buffer, static_cast<float>(value), std::chars_format::general, 7);
+        r = std::to_chars(buffer, buffer + sizeof buffer, static_cast<float>(value),
+                          std::chars_format::general, 7);
     else
         r = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, 15);
     std::string out(buffer, r.ptr);

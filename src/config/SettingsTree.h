@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
-#include <unordered_map>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -27,7 +27,9 @@ public:
 
     Kind kind() const { return kind_; }
     bool isEmpty() const { return kind_ == Kind::Empty; }
-    bool isNumber() const { return kind_ == Kind::Double || kind_ == Kind::Single || kind_ == Kind::Int16 || kind_ == Kind::Int32; }
+    bool isNumber() const {
+        return kind_ == Kind::Double || kind_ == Kind::Single || kind_ == Kind::Int16 || kind_ == Kind::Int32;
+    }
     bool isText() const { return kind_ == Kind::Text; }
     bool isMap() const { return kind_ == Kind::Map; }
 
@@ -60,9 +62,9 @@ public:
     std::vector<Entry>::const_iterator end() const { return entries_.end(); }
 
     // Presence test and lookup without adding the key.
-    bool contains(const std::string& key) const { return index_.count(key) != 0; }
-    const SettingsValue* find(const std::string& key) const;
-    SettingsValue* find(const std::string& key);
+    bool contains(std::string_view key) const { return slotOf(key) != kNoSlot; }
+    const SettingsValue* find(std::string_view key) const;
+    SettingsValue* find(std::string_view key);
     // The value, or the empty value when absent (nothing is added).
     SettingsValue get(const std::string& key) const;
     // Lookup that adds the key with the empty value when it is missing.
@@ -70,17 +72,31 @@ public:
 
     // Adds a new key at the end; refuses (false) a key that is already present.
     bool add(const std::string& key, SettingsValue value);
+    bool add(std::string&& key, SettingsValue value);
     // Replaces the value of a present key, or adds it at the end.
     void set(const std::string& key, SettingsValue value);
     bool remove(const std::string& key);
     void clear();
 
+    // Takes the entries in their order, as add() would one by one (a repeated key keeps
+    // its first value), leaving `entries` empty but with its room for reuse.
+    void assign(std::vector<Entry>& entries);
+
     // A new map with the same keys in the same order; structures copied recursively.
     SettingsMapPtr deepCopy() const;
 
 private:
+    static constexpr size_t kNoSlot = static_cast<size_t>(-1);
+    // The slot of the index that holds `key`, or kNoSlot.
+    size_t slotOf(std::string_view key) const;
+    void rebuildIndex(size_t capacity);
+
     std::vector<Entry> entries_;
-    std::unordered_map<std::string, size_t> index_;
+    // Open addressing over the entries: each slot holds the key's hash in its upper half
+    // and the entry's number plus one in its lower half (0: free); its size is a power
+    // of two at least twice the entry count. It owns no keys, so adding an entry
+    // allocates nothing but the entry, and growing it hashes nothing again.
+    std::vector<uint64_t> slots_;
 };
 
 // Writes a number in its shortest plain decimal form: integral values without a

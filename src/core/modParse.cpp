@@ -5,6 +5,7 @@
 #include <charconv>
 #include <cmath>
 #include <limits>
+#include <optional>
 
 namespace modParse {
 namespace {
@@ -51,9 +52,31 @@ double RadixNumber(Cursor& cur, unsigned radix) {
     return static_cast<int32_t>(static_cast<uint32_t>(value));
 }
 
+// The plain whole numbers that most texts hold ("143", "-1"), read without the general
+// path; nullopt for anything else.
+std::optional<double> PlainWholeNumber(std::string_view text) {
+    size_t i = 0;
+    while (i < text.size() && IsSkipped(text[i])) ++i;
+    bool negative = false;
+    if (i < text.size() && (text[i] == '-' || text[i] == '+')) negative = text[i++] == '-';
+    const size_t first = i;
+    uint64_t value = 0;
+    while (i < text.size() && IsDigit(text[i]) && i - first < 15) value = value * 10 + (text[i++] - '0');
+    if (i == first) return std::nullopt;
+    if (i < text.size()) {
+        const char c = text[i];
+        // What could still continue the number takes the general path.
+        if (IsDigit(c) || IsSkipped(c) || c == '.' || c == 'e' || c == 'E' || c == 'd' || c == 'D')
+            return std::nullopt;
+    }
+    const double v = static_cast<double>(value);
+    return negative ? -v : v;
+}
+
 } // namespace
 
 double LeadingNumber(std::string_view text) {
+    if (const std::optional<double> plain = PlainWholeNumber(text)) return *plain;
     Cursor cur{text};
     char c = cur.peek();
     if (c == '&') {
