@@ -85,6 +85,11 @@ TEST(ConfigurationFormat, ScannerReadsEntriesWithItsTolerances) {
         {"Type = 1; type = 2;", "Type=D1 type=D2"},
         {"a = 1; a = 2;", "a=D1"},
         {"a\r\n=\r\n7;\r\n", "a=D7"},
+        // Carriage returns and tabs read as absent wherever they stand.
+        {"a = 1\t2;", "a=D12"},
+        {"a = \"\\\t0\r65\";", "a=\"A\""},
+        {"/\t/ c\na = 1;", "a=D1"},
+        {"/*\r/ b = 1;", "b=D1"},
         // Structures.
         {"outer { inner { x = 1; } y = \"z\"; }", "outer{inner{x=D1} y=\"z\"}"},
         {"s { }", "s{}"},
@@ -251,6 +256,29 @@ TEST(ConfigurationFormat, EveryByteOfATextSurvivesAWriteAndARead) {
     again.InputConfiguration(config.OutputConfiguration("\r\n", true));
     for (size_t i = 0; i < std::size(texts); ++i)
         EXPECT_EQ(texts[i], again.Root(true)->get("t" + std::to_string(i)).text()) << i;
+}
+
+TEST(ConfigurationFormat, LargeMapsFindEveryKeyThroughAddsRemovalsAndCopies) {
+    std::string text;
+    for (int i = 0; i < 1000; ++i) text += "k" + std::to_string(i) + " = " + std::to_string(i) + ";";
+    text += "k7 = 99;"; // a repeated key keeps its first value
+    clsConfiguration config;
+    config.InputConfiguration(text);
+    SettingsMap& map = *config.Root(true);
+    ASSERT_EQ(1000u, map.size());
+    EXPECT_EQ(7, map.get("k7").number());
+
+    ASSERT_TRUE(map.remove("k500"));
+    EXPECT_FALSE(map.contains("k500"));
+    EXPECT_TRUE(map.add("k500", SettingsValue::Double(-1)));
+    EXPECT_FALSE(map.add("k999", SettingsValue::Double(-1)));
+    const SettingsMapPtr copy = map.deepCopy();
+    for (const SettingsMap* m : {&map, copy.get()}) {
+        EXPECT_EQ("k500", m->keyAt(999));
+        EXPECT_EQ("k501", m->keyAt(500));
+        for (int i = 0; i < 1000; ++i)
+            EXPECT_EQ(i == 500 ? -1 : i, m->get("k" + std::to_string(i)).number()) << i;
+    }
 }
 
 TEST(ConfigurationFormat, RootWithoutReferenceIsADeepCopy) {
