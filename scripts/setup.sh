@@ -11,9 +11,10 @@ packages=(
     freedoom ttf-bitstream-vera
     xvfb xauth
 )
-# Only the tests need these: real engines that load our patches, and clang for the fuzzers.
+# Only the tests need these: real engines that load our patches, clang for the fuzzers,
+# and xdotool to answer the installed editor's dialogs.
 if [[ "${1:-}" == "--tests" ]]; then
-    packages+=(chocolate-doom woof-doom clang libclang-rt-14-dev)
+    packages+=(chocolate-doom woof-doom clang libclang-rt-14-dev xdotool)
 fi
 
 missing=()
