@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 
@@ -48,12 +49,18 @@ TEST(InstalledProgram, RunsFromItsPrefixWithItsDataDesktopEntryIconsAndFileType)
         "IWADs\r\n{\r\n\twad0 = \"/usr/share/games/doom/freedoom2.wad;Freedoom\";\r\n}\r\n"
         "firstRun = 0;\r\nlastConfig = 0;\r\nlastIWAD = 0;\r\n"));
     const std::string patch = dir.folder() + "my patch \xe9.deh";
+    // Qt's X11 start-up (libxkbcommon-x11) hands strndup a buffer without a final zero;
+    // the strict string check of the sanitizer build would stop the editor there.
+    const char* asan = std::getenv("ASAN_OPTIONS");
+    const std::string asanOptions =
+        "ASAN_OPTIONS=" + std::string(asan ? asan : "") + ":strict_string_checks=0";
     fs::copy_file(CorpusFolder() + "mbf_fly.deh", patch);
     const ProcessResult editor = RunProcess(
         {"xvfb-run", "-a", "-s", "-screen 0 1280x800x24",
          std::string(Z3_SOURCE_DIR) + "/tests/cli/open-installed-editor.sh", prefix + "/bin/zembrak3", patch,
          "^Zembrak3 - \\[.*my patch"},
-        dir.folder(), {"HOME=" + home, "XDG_CONFIG_HOME=" + home + "/.config", "QT_QPA_PLATFORM=xcb"});
+        dir.folder(),
+        {"HOME=" + home, "XDG_CONFIG_HOME=" + home + "/.config", "QT_QPA_PLATFORM=xcb", asanOptions});
     EXPECT_EQ(0, editor.status) << editor.out << editor.err;
     // The caption shows the name as text (the byte as Latin-1 é); the log has its bytes.
     EXPECT_NE(std::string::npos, editor.out.find("Zembrak3 - [" + dir.folder() + "my patch \xc3\xa9.deh]"))
