@@ -3,7 +3,10 @@
 // into fields as a user does, and stand-ins for the editors that others jump to.
 #include "ShellWorld.h"
 
+#include "core/FileIO.h"
 #include "editors/EditorLinks.h"
+#include "resources/BassApi.h"
+#include "support/WadBuilder.h"
 
 #include <QAction>
 #include <QLineEdit>
@@ -85,4 +88,28 @@ struct RecordingLinks : StateEditorLink, SoundEditorLink {
         links.states = this;
         links.sounds = this;
     }
+};
+
+// The world's IWAD with the pistol's sound lump: format 3, 11025 Hz, four samples.
+inline void WritePistolIwad(ShellWorld& world) {
+    const std::string lump = std::string("\x03\x00\x11\x2b\x04\x00\x00\x00", 8) + "\x80\x90\x70\x80";
+    fileio::WriteFileAtomic(
+        world.iwadPath,
+        WadBuilder("IWAD").lump("PLAYPAL", std::string(768, '\0')).lump("DSPISTOL", lump).bytes());
+}
+
+// An audio layer that records the length of every sample it is asked to create.
+struct CountingAudio : BassApi {
+    std::vector<uint32_t> created;
+    int32_t BASS_Init(int32_t, uint32_t, uint32_t, void*, const void*) override { return 1; }
+    bool BASS_Free() override { return true; }
+    uint32_t BASS_SampleCreate(uint32_t length, uint32_t, uint32_t, uint32_t, uint32_t) override {
+        created.push_back(length);
+        return 5;
+    }
+    bool BASS_SampleSetData(uint32_t, std::string_view) override { return true; }
+    uint32_t BASS_SampleGetChannel(uint32_t, bool) override { return 6; }
+    bool BASS_ChannelPlay(uint32_t, bool) override { return true; }
+    bool BASS_SampleFree(uint32_t) override { return true; }
+    int32_t BASS_ErrorGetCode() override { return bass::kOk; }
 };
