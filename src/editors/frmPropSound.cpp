@@ -4,16 +4,15 @@
 #include "core/modUtil.h"
 #include "editors/EditorFields.h"
 #include "engine/modTables.h"
+#include "shell/DialogButtons.h"
 #include "shell/Latin1.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSignalBlocker>
-#include <QVBoxLayout>
 
 namespace {
 constexpr int kLowestPriority = 0, kHighestPriority = 127;
@@ -53,12 +52,9 @@ frmPropSound::frmPropSound(Program& program, QWidget* parent) : QDialog(parent),
     lblReference->setObjectName("lblReference");
     lblRefSound = ValueLabel(this, "lblRefSound", "A reference to another sound");
     editors::UseEditorFont(lblRefSound);
-    cmdAccept = new QPushButton("&Accept", this);
-    cmdAccept->setObjectName("cmdAccept");
-    cmdAccept->setDefault(true);
-    cmdCancel = new QPushButton("&Cancel", this);
-    cmdCancel->setObjectName("cmdCancel");
-    cmdCancel->setAutoDefault(false);
+    const dialogbuttons::AcceptCancel acceptCancel = dialogbuttons::MakeAcceptCancel(this);
+    cmdAccept = acceptCancel.accept;
+    cmdCancel = acceptCancel.cancel;
 
     const QFontMetrics metrics(font());
     lblPriorityN->setMinimumWidth(metrics.horizontalAdvance("-0000") + 10);
@@ -75,18 +71,7 @@ frmPropSound::frmPropSound(Program& program, QWidget* parent) : QDialog(parent),
     grid->addWidget(lblReference, 2, 0);
     grid->addWidget(lblRefSound, 2, 1, 1, 2, Qt::AlignLeft);
     grid->setColumnStretch(1, 1);
-
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(cmdAccept);
-    buttons->addWidget(cmdCancel);
-
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(14, 14, 14, 12);
-    layout->setSpacing(16);
-    layout->addLayout(grid);
-    layout->addLayout(buttons);
-    layout->setSizeConstraint(QLayout::SetFixedSize);
+    dialogbuttons::LayOut(this, grid, acceptCancel);
 
     // Only the user's own moves and clicks store: filling the controls never does, so
     // a value the controls cannot show survives an untouched dialog.

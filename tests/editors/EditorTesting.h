@@ -10,6 +10,7 @@
 
 #include <QAction>
 #include <QLineEdit>
+#include <QMdiSubWindow>
 #include <QTest>
 
 #include <optional>
@@ -53,6 +54,32 @@ template <typename Control> Control* Find(QWidget* window, const char* name) {
     auto* control = window->findChild<Control*>(name);
     EXPECT_NE(nullptr, control) << name;
     return control;
+}
+
+// The editor's commands wait for a patch: a new one enables its toolbar button and its
+// View menu item. Its frame starts hidden; the View menu item shows it and presses the
+// button; closing the frame hides it again and releases the button.
+inline void ExpectEditorCommandsAndFrame(ShellWorld& world, QWidget* editor, const char* buttonName,
+                                         const char* viewItem) {
+    QAction* button = world.main().findChild<QAction*>(buttonName);
+    QAction* view = world.main().findChild<QAction*>(viewItem);
+    ASSERT_TRUE(button && view);
+    EXPECT_FALSE(button->isEnabled());
+    EXPECT_FALSE(view->isEnabled());
+    world.answerNewFile(kDoomRow, 0);
+    world.trigger("FileNew");
+    EXPECT_TRUE(button->isEnabled());
+    EXPECT_TRUE(view->isEnabled());
+
+    auto* frame = qobject_cast<QMdiSubWindow*>(editor->parentWidget());
+    ASSERT_NE(nullptr, frame);
+    EXPECT_TRUE(frame->isHidden());
+    world.trigger(viewItem);
+    EXPECT_TRUE(editor->isVisible());
+    EXPECT_TRUE(button->isChecked());
+    frame->close();
+    EXPECT_TRUE(frame->isHidden());
+    EXPECT_FALSE(button->isChecked());
 }
 
 // Replaces the field's text key by key, as typing over a selected value does.

@@ -16,7 +16,6 @@
 #include <QFontInfo>
 #include <QHeaderView>
 #include <QLabel>
-#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTableView>
@@ -391,13 +390,24 @@ TEST(SoundEditor, RestoreAsksOnceAndPutsBackEverySelectedSound) {
     EXPECT_TRUE(SaveEnabled(world));
 }
 
-TEST(SoundProperties, AnUntouchedDialogGivesBackWhatItCannotShow) {
-    ShellWorld world(true);
-    StartWithNewPatch(world, kDoomRow);
-    frmPropSound& dialog = Dialog(world);
-    auto* bar = Find<QScrollBar>(&dialog, "scrlPriority");
-    auto* number = Find<QLabel>(&dialog, "lblPriorityN");
-    auto* singular = Find<QCheckBox>(&dialog, "chkSingularity");
+// The properties dialog, with its controls, in a program started with a new patch.
+struct SoundPropertiesDialog : ::testing::Test {
+    ShellWorld world{true};
+    frmPropSound* dialog = nullptr;
+    QScrollBar* bar = nullptr;
+    QLabel* number = nullptr;
+    QCheckBox* singular = nullptr;
+
+    void SetUp() override {
+        StartWithNewPatch(world, kDoomRow);
+        dialog = &Dialog(world);
+        bar = Find<QScrollBar>(dialog, "scrlPriority");
+        number = Find<QLabel>(dialog, "lblPriorityN");
+        singular = Find<QCheckBox>(dialog, "chkSingularity");
+    }
+};
+
+TEST_F(SoundPropertiesDialog, AnUntouchedDialogGivesBackWhatItCannotShow) {
 
     struct Case {
         int32_t singularity, priority;
@@ -414,59 +424,53 @@ TEST(SoundProperties, AnUntouchedDialogGivesBackWhatItCannotShow) {
         sound.priority = c.priority;
         // Accepted by its button and by Enter.
         for (const bool enter : {false, true}) {
-            dialog.SetupData("Sound 1 (pistol)", sound);
-            dialog.open();
-            EXPECT_EQ("Sound 1 (pistol)", dialog.windowTitle().toStdString());
+            dialog->SetupData("Sound 1 (pistol)", sound);
+            dialog->open();
+            EXPECT_EQ("Sound 1 (pistol)", dialog->windowTitle().toStdString());
             EXPECT_EQ(c.box, singular->checkState());
             EXPECT_EQ(c.thumb, bar->value());
             EXPECT_EQ(std::to_string(c.priority), number->text().toStdString());
-            EXPECT_FALSE(dialog.chosenSound()) << "nothing is chosen before the dialog closes";
+            EXPECT_FALSE(dialog->chosenSound()) << "nothing is chosen before the dialog closes";
             if (enter)
-                QTest::keyClick(&dialog, Qt::Key_Return);
+                QTest::keyClick(dialog, Qt::Key_Return);
             else
-                Find<QPushButton>(&dialog, "cmdAccept")->click();
-            ASSERT_TRUE(dialog.chosenSound());
-            EXPECT_TRUE(sound == *dialog.chosenSound());
+                Find<QPushButton>(dialog, "cmdAccept")->click();
+            ASSERT_TRUE(dialog->chosenSound());
+            EXPECT_TRUE(sound == *dialog->chosenSound());
         }
         // Cancelled by its button and by Escape.
         for (const bool escape : {false, true}) {
-            dialog.SetupData("Sound 1 (pistol)", sound);
-            dialog.open();
+            dialog->SetupData("Sound 1 (pistol)", sound);
+            dialog->open();
             if (escape)
-                QTest::keyClick(&dialog, Qt::Key_Escape);
+                QTest::keyClick(dialog, Qt::Key_Escape);
             else
-                Find<QPushButton>(&dialog, "cmdCancel")->click();
-            EXPECT_FALSE(dialog.isVisible());
-            EXPECT_FALSE(dialog.chosenSound());
+                Find<QPushButton>(dialog, "cmdCancel")->click();
+            EXPECT_FALSE(dialog->isVisible());
+            EXPECT_FALSE(dialog->chosenSound());
         }
     }
     EXPECT_FALSE(SaveEnabled(world));
 }
 
-TEST(SoundProperties, OnlyTheUsersOwnMovesAndClicksChangeTheRecord) {
-    ShellWorld world(true);
-    StartWithNewPatch(world, kDoomRow);
-    frmPropSound& dialog = Dialog(world);
-    auto* bar = Find<QScrollBar>(&dialog, "scrlPriority");
-    auto* number = Find<QLabel>(&dialog, "lblPriorityN");
-    auto* singular = Find<QCheckBox>(&dialog, "chkSingularity");
+TEST_F(SoundPropertiesDialog, OnlyTheUsersOwnMovesAndClicksChangeTheRecord) {
     auto accepted = [&] {
-        Find<QPushButton>(&dialog, "cmdAccept")->click();
-        EXPECT_TRUE(dialog.chosenSound());
-        return dialog.chosenSound().value_or(SoundRecord{});
+        Find<QPushButton>(dialog, "cmdAccept")->click();
+        EXPECT_TRUE(dialog->chosenSound());
+        return dialog->chosenSound().value_or(SoundRecord{});
     };
     SoundRecord sound = DefaultSound(world, kPistol);
     sound.singularity = 2;
     sound.priority = 200;
 
     // An undecided singularity becomes a plain box at the first click: on, then off.
-    dialog.SetupData("Sound 1 (pistol)", sound);
+    dialog->SetupData("Sound 1 (pistol)", sound);
     QTest::mouseClick(singular, Qt::LeftButton);
     EXPECT_EQ(Qt::Checked, singular->checkState());
     SoundRecord expected = sound;
     expected.singularity = 1;
     EXPECT_TRUE(expected == accepted());
-    dialog.SetupData("Sound 1 (pistol)", sound);
+    dialog->SetupData("Sound 1 (pistol)", sound);
     QTest::mouseClick(singular, Qt::LeftButton);
     QTest::keyClick(singular, Qt::Key_Space);
     EXPECT_EQ(Qt::Unchecked, singular->checkState());
@@ -481,7 +485,7 @@ TEST(SoundProperties, OnlyTheUsersOwnMovesAndClicksChangeTheRecord) {
     };
     for (const Move m : {Move{Qt::Key_Left, 126}, Move{Qt::Key_Home, 0}, Move{Qt::Key_End, 127},
                          Move{Qt::Key_Right, 127}, Move{Qt::Key_PageDown, 119}}) {
-        dialog.SetupData("Sound 1 (pistol)", sound);
+        dialog->SetupData("Sound 1 (pistol)", sound);
         QTest::keyClick(bar, m.key);
         EXPECT_EQ(std::to_string(m.priority), number->text().toStdString());
         expected = sound;
@@ -490,17 +494,14 @@ TEST(SoundProperties, OnlyTheUsersOwnMovesAndClicksChangeTheRecord) {
     }
     // Filling the dialog again after a move shows the new record, not the old move.
     sound.priority = 5;
-    dialog.SetupData("Sound 1 (pistol)", sound);
+    dialog->SetupData("Sound 1 (pistol)", sound);
     EXPECT_EQ("5", number->text().toStdString());
     EXPECT_TRUE(sound == accepted());
 }
 
-TEST(SoundProperties, TheReferenceSoundIsTheLinkedSoundsNameOrTheNumberItself) {
-    ShellWorld world(true);
-    StartWithNewPatch(world, kDoomRow);
+TEST_F(SoundPropertiesDialog, TheReferenceSoundIsTheLinkedSoundsNameOrTheNumberItself) {
     Program& p = world.program();
-    frmPropSound& dialog = Dialog(world);
-    auto* reference = Find<QLabel>(&dialog, "lblRefSound");
+    auto* reference = Find<QLabel>(dialog, "lblRefSound");
     const int32_t pistolAddress = DefaultSound(world, kChaingun).link;
     p.patchTables.soundNames[kShotgun] = std::string("sg\0\0  ", 6);
 
@@ -517,7 +518,7 @@ TEST(SoundProperties, TheReferenceSoundIsTheLinkedSoundsNameOrTheNumberItself) {
                           Case{std::numeric_limits<int32_t>::min(), "-2147483648"}}) {
         SoundRecord sound = DefaultSound(world, kPistol);
         sound.link = c.link;
-        dialog.SetupData("Sound 1 (pistol)", sound);
+        dialog->SetupData("Sound 1 (pistol)", sound);
         EXPECT_EQ(c.shown, reference->text().toStdString()) << c.link;
     }
 }
@@ -642,28 +643,10 @@ TEST(SoundEditor, LivesInTheMainWindowFromStartUpToShutdown) {
     EXPECT_NE(log.end(), properties) << "windows missing or out of order";
     EXPECT_EQ(log.end(), std::find(properties, log.end(), "  Loaded frmEditThings"));
 
-    frmMain& m = world.main();
-    QAction* button = m.findChild<QAction*>("tlbEditors3");
-    QAction* view = m.findChild<QAction*>("ViewSoundEditor");
-    EXPECT_FALSE(button->isEnabled());
-    EXPECT_FALSE(view->isEnabled());
-    world.answerNewFile(kDoomRow, 0);
-    world.trigger("FileNew");
-    EXPECT_TRUE(button->isEnabled());
-    EXPECT_TRUE(view->isEnabled());
-    EXPECT_EQ(109, List(world)->model()->rowCount());
-
     frmEditSounds* editor = &Editor(world);
-    auto* frame = qobject_cast<QMdiSubWindow*>(editor->parentWidget());
-    ASSERT_NE(nullptr, frame);
-    EXPECT_TRUE(frame->isHidden());
-    world.trigger("ViewSoundEditor");
-    EXPECT_TRUE(editor->isVisible());
-    EXPECT_TRUE(button->isChecked());
-    frame->close();
-    EXPECT_TRUE(frame->isHidden());
-    EXPECT_FALSE(button->isChecked());
+    ExpectEditorCommandsAndFrame(world, editor, "tlbEditors3", "ViewSoundEditor");
     EXPECT_EQ(editor, world.app->soundEditor()); // hidden, not destroyed
+    EXPECT_EQ(109, List(world)->model()->rowCount());
     world.trigger("tlbEditors3");
 
     // Another editor's store shows in its row without marking anything here.

@@ -17,7 +17,6 @@
 #include <QComboBox>
 #include <QFontInfo>
 #include <QLabel>
-#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QTreeWidget>
 
@@ -628,30 +627,12 @@ TEST(ThingEditor, LivesInTheMainWindowFromStartUpToShutdown) {
     ASSERT_NE(log.end(), loaded);
     EXPECT_EQ("  Loaded frmMain", *(loaded - 1));
 
-    frmMain& m = world.main();
-    QAction* button = m.findChild<QAction*>("tlbEditors1");
-    QAction* view = m.findChild<QAction*>("ViewThingEditor");
-    EXPECT_FALSE(button->isEnabled());
-    EXPECT_FALSE(view->isEnabled());
-    world.answerNewFile(kDoomRow, 0);
-    world.trigger("FileNew");
-    EXPECT_TRUE(button->isEnabled());
-    EXPECT_TRUE(view->isEnabled());
+    frmEditThings* editor = &Editor(world);
+    ExpectEditorCommandsAndFrame(world, editor, "tlbEditors1", "ViewThingEditor");
+    EXPECT_EQ(editor, world.app->thingEditor()); // hidden, not destroyed
     EXPECT_EQ(137, Things(world)->count());
     EXPECT_EQ(0, Editor(world).currentThing());
     EXPECT_EQ("Player", Things(world)->currentText().toStdString());
-
-    frmEditThings* editor = &Editor(world);
-    auto* frame = qobject_cast<QMdiSubWindow*>(editor->parentWidget());
-    ASSERT_NE(nullptr, frame);
-    EXPECT_TRUE(frame->isHidden());
-    world.trigger("ViewThingEditor");
-    EXPECT_TRUE(editor->isVisible());
-    EXPECT_TRUE(button->isChecked());
-    frame->close();
-    EXPECT_TRUE(frame->isHidden());
-    EXPECT_FALSE(button->isChecked());
-    EXPECT_EQ(editor, world.app->thingEditor()); // hidden, not destroyed
 
     // A refresh keeps the thing shown while it still exists, else shows thing 0.
     ShowThing(world, 136);
