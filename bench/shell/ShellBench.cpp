@@ -1,6 +1,9 @@
-// Start-up to the main window, and Open of a large patch to the refreshed window, with
-// the shipped engines and Freedoom's IWAD; offscreen, every question answered at once.
+// Start-up to the main window, Open of a large patch to the refreshed window, and the
+// sound editor's list, with the shipped engines and Freedoom's IWAD; offscreen, every
+// question answered at once.
 #include "core/FileIO.h"
+#include "editors/SoundProperties.h"
+#include "editors/frmEditSounds.h"
 #include "shell/frmMain.h"
 #include "shell/frmNewFile.h"
 #include "shell/frmStartup.h"
@@ -8,6 +11,7 @@
 
 #include <QApplication>
 #include <QPushButton>
+#include <QTableView>
 #include <QTimer>
 
 #include <benchmark/benchmark.h>
@@ -101,6 +105,71 @@ void BM_OpenLargePatchToRefreshedWindow(benchmark::State& state) {
     fs::remove_all(settings);
 }
 BENCHMARK(BM_OpenLargePatchToRefreshedWindow)->Unit(benchmark::kMillisecond);
+
+// Accepts every sound at once with its priority one higher.
+struct RaisePriority : SoundProperties {
+    std::optional<SoundRecord> editSound(const QString&, const SoundRecord& sound) override {
+        SoundRecord edited = sound;
+        edited.priority = (edited.priority + 1) % 128;
+        return edited;
+    }
+};
+
+// The program started with a new Doom 1.9 patch and the sound editor shown.
+struct SoundEditorWorld {
+    AnswerEverything ui;
+    std::string settings = MakeSettingsFolder();
+    std::unique_ptr<modMain::Application> app;
+    frmEditSounds* editor = nullptr;
+
+    SoundEditorWorld() {
+        AnswerNext<frmStartup>("cmdCancel");
+        app = std::make_unique<modMain::Application>(Options(ui, settings));
+        app->Main({});
+        AnswerNext<frmNewFile>("cmdAccept");
+        app->mainWindow()->createNewFile();
+        editor = app->soundEditor();
+        app->mainWindow()->ToggleEditForm(editor);
+        QApplication::processEvents();
+    }
+    ~SoundEditorWorld() {
+        app.reset();
+        fs::remove_all(settings);
+    }
+    bool ready() const {
+        return editor && editor->isVisible() && app->program().patchTables.sounds.size() > 1;
+    }
+};
+
+void BM_SoundEditorRefillAndDraw(benchmark::State& state) {
+    if (!fileio::FileExists(kIwad)) return state.SkipWithError("freedoom2.wad is not installed");
+    SoundEditorWorld world;
+    if (!world.ready()) return state.SkipWithError("the sound editor is not shown");
+    for (auto _ : state) {
+        world.editor->fillStaticData();
+        world.editor->repaint();
+    }
+    state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) *
+                            static_cast<int64_t>(world.app->program().patchTables.sounds.size()));
+}
+BENCHMARK(BM_SoundEditorRefillAndDraw)->Unit(benchmark::kMicrosecond);
+
+void BM_SoundEditorStoreOneSoundAndDraw(benchmark::State& state) {
+    if (!fileio::FileExists(kIwad)) return state.SkipWithError("freedoom2.wad is not installed");
+    SoundEditorWorld world;
+    if (!world.ready()) return state.SkipWithError("the sound editor is not shown");
+    RaisePriority dialog;
+    world.app->editorLinks().soundProperties = &dialog;
+    const auto last = static_cast<int32_t>(world.app->program().patchTables.sounds.size()) - 1;
+    int32_t sound = 0;
+    for (auto _ : state) {
+        sound = sound % last + 1;
+        world.editor->startEditSound(sound);
+        world.editor->repaint();
+    }
+    world.app->editorLinks().soundProperties = nullptr;
+}
+BENCHMARK(BM_SoundEditorStoreOneSoundAndDraw)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

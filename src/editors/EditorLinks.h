@@ -2,11 +2,14 @@
 // How an editor reaches into the state and sound editors: jumping to a state or sound
 // and taking over the one selected there. Those editors implement the interfaces and
 // register themselves in EditorLinks; while a link is missing, the actions that need
-// it do nothing. Every store an editor makes is announced through `events`.
+// it do nothing. The dialogs that collect a choice for an editor are registered here
+// too. Every store an editor makes is announced through `events`.
 #include "editors/PatchEvents.h"
 
 #include <cstdint>
 #include <optional>
+
+class SoundProperties;
 
 class StateEditorLink {
 public:
@@ -34,5 +37,6 @@ public:
 struct EditorLinks {
     StateEditorLink* states = nullptr;
     SoundEditorLink* sounds = nullptr;
+    SoundProperties* soundProperties = nullptr;
     PatchEvents events;
 };

@@ -150,8 +150,11 @@ EditorWindow::LinkedField EditorWindow::makeSoundField(const QString& stem, cons
         links_.events.stored(table_, currentEntry(), this);
     });
     connect(name, &NameLabel::clicked, this, [this, field] {
-        // The sound editor lists sound 0 in row 1.
-        if (links_.sounds) links_.sounds->ShowSoundInEditor(RoundedTextValue(field) + 1);
+        // The sound editor lists sound 0 in row 1; a number outside the table (a patch
+        // may hold any) has no row there.
+        const int32_t sound = RoundedTextValue(field);
+        if (links_.sounds && sound >= 0 && static_cast<size_t>(sound) < program_.patchTables.sounds.size())
+            links_.sounds->ShowSoundInEditor(sound + 1);
     });
     connect(name, &NameLabel::doubleClicked, this,
             [this, field] { modSound::PlaySoundLump(program_, RoundedTextValue(field)); });

@@ -51,4 +51,17 @@ std::string SoundNameText(const EngineTables& tables, int32_t sound) {
     return tables.soundNames[static_cast<size_t>(sound)];
 }
 
+int64_t LinkedSoundNumber(const ExeOffsets& offsets, int32_t link) {
+    constexpr int64_t kRecordSize = 36;
+    const int64_t address = int64_t{link} - offsets.sounds + offsets.datasegment;
+    int64_t quotient = address / kRecordSize;
+    int64_t remainder = address % kRecordSize;
+    if (remainder < 0) { // towards minus infinity, so the remainder counts upwards
+        --quotient;
+        remainder += kRecordSize;
+    }
+    if (2 * remainder > kRecordSize || (2 * remainder == kRecordSize && quotient % 2 != 0)) ++quotient;
+    return quotient;
+}
+
 } // namespace modTables

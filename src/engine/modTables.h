@@ -1,6 +1,7 @@
 #pragma once
 // Operations on the default and patch tables.
 #include "engine/EngineTables.h"
+#include "engine/EngineValues.h"
 
 #include <string>
 
@@ -16,5 +17,11 @@ void ResetPatchData(Program& program);
 std::string StateSpriteText(const EngineTables& tables, int32_t state);
 std::string FrameSpriteText(const EngineTables& tables, const StateRecord& state);
 std::string SoundNameText(const EngineTables& tables, int32_t sound);
+
+// The sound number a sound's link (its "Zero 1" field, the engine's in-memory address
+// of the linked sound's 36-byte record) stands for: (link - sound table offset + data
+// segment offset) / 36, rounded halves to even. Computed in 64 bits, so any link gives
+// a number; whether it lies inside the sound table is the caller's question.
+int64_t LinkedSoundNumber(const ExeOffsets& offsets, int32_t link);
 
 } // namespace modTables

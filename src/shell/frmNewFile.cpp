@@ -8,16 +8,15 @@
 #include "engine/TableFile.h"
 #include "resources/clsWad.h"
 #include "resources/modWADList.h"
+#include "shell/DialogButtons.h"
 #include "shell/Latin1.h"
 #include "shell/clsCommonDialog.h"
 
 #include <QComboBox>
 #include <QGridLayout>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QVBoxLayout>
 
 #include <cmath>
 
@@ -54,12 +53,9 @@ frmNewFile::frmNewFile(Program& program, clsCommonDialog& commonDialog, QWidget*
     cmdBrowseDataWAD = new QPushButton("...", this);
     cmdBrowseDataWAD->setObjectName("cmdBrowseDataWAD");
     cmdBrowseDataWAD->setAutoDefault(false);
-    cmdAccept = new QPushButton("&Accept", this);
-    cmdAccept->setObjectName("cmdAccept");
-    cmdAccept->setDefault(true);
-    cmdCancel = new QPushButton("&Cancel", this);
-    cmdCancel->setObjectName("cmdCancel");
-    cmdCancel->setAutoDefault(false);
+    const dialogbuttons::AcceptCancel acceptCancel = dialogbuttons::MakeAcceptCancel(this);
+    cmdAccept = acceptCancel.accept;
+    cmdCancel = acceptCancel.cancel;
 
     lblEngineConfig->setBuddy(cmbEngineConfig);
     lblIWAD->setBuddy(cmbIWADs);
@@ -82,18 +78,7 @@ frmNewFile::frmNewFile(Program& program, clsCommonDialog& commonDialog, QWidget*
     grid->addWidget(txtDataWad, 2, 1);
     grid->addWidget(cmdBrowseDataWAD, 2, 2);
     grid->setColumnStretch(1, 1);
-
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(cmdAccept);
-    buttons->addWidget(cmdCancel);
-
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(14, 14, 14, 12);
-    layout->setSpacing(14);
-    layout->addLayout(grid);
-    layout->addLayout(buttons);
-    layout->setSizeConstraint(QLayout::SetFixedSize);
+    dialogbuttons::LayOut(this, grid, acceptCancel);
 
     connect(cmdAccept, &QPushButton::clicked, this, [this] { accept_(); });
     connect(cmdCancel, &QPushButton::clicked, this, [this] { reject(); });

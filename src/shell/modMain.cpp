@@ -31,6 +31,8 @@ Application::Application(StartOptions options)
 
 Application::~Application() {
     program_.firstRunOptions = nullptr;
+    editorLinks_.sounds = nullptr;
+    editorLinks_.soundProperties = nullptr;
     delete splash_;
     delete options_;
     delete main_; // the other windows are its children
@@ -167,6 +169,14 @@ void Application::createForms() {
     setRefreshStep(RefreshStep::ThingEditor, [this] {
         if (things_) things_->fillStaticData();
     });
+    sounds_ = new frmEditSounds(program_, *main_, editorLinks_);
+    editorLinks_.sounds = sounds_;
+    setRefreshStep(RefreshStep::SoundEditor, [this] {
+        if (sounds_) sounds_->fillStaticData();
+    });
+
+    propSound_ = new frmPropSound(program_, main_);
+    editorLinks_.soundProperties = propSound_;
 
     options(); // made already when the first run showed it
     options_->setParent(main_, options_->windowFlags());
@@ -249,8 +259,12 @@ void Application::ShutDown() {
     log.Add("Unloading forms...");
     // The editors come first, then frmOptions, the property dialogs and the selectors,
     // as their windows are built.
+    editorLinks_.sounds = nullptr;
+    editorLinks_.soundProperties = nullptr;
     delete things_;
+    delete sounds_;
     delete options_;
+    delete propSound_;
     delete about_;
     delete newFile_;
     delete startup_;

@@ -2,7 +2,9 @@
 // Start-up and shutdown of the editor: owns the program state and every window.
 #include "core/Program.h"
 #include "editors/EditorLinks.h"
+#include "editors/frmEditSounds.h"
 #include "editors/frmEditThings.h"
+#include "editors/frmPropSound.h"
 #include "resources/BassApi.h"
 #include "shell/frmAbout.h"
 #include "shell/frmMain.h"
@@ -82,6 +84,8 @@ public:
     frmOptions* optionsDialog() const { return options_; }
     frmAbout* aboutWindow() const { return about_; }
     frmEditThings* thingEditor() const { return things_; }
+    frmEditSounds* soundEditor() const { return sounds_; }
+    frmPropSound* soundPropertiesDialog() const { return propSound_; }
     // How the editors reach each other; each editor that others jump to registers here.
     EditorLinks& editorLinks() { return editorLinks_; }
     clsCommonDialog& commonDialog() { return *commonDialog_; }
@@ -109,6 +113,8 @@ private:
     QPointer<frmSplash> splash_;
     QPointer<frmMain> main_;
     QPointer<frmEditThings> things_;
+    QPointer<frmEditSounds> sounds_;
+    QPointer<frmPropSound> propSound_;
     QPointer<frmOptions> options_;
     QPointer<frmAbout> about_;
     QPointer<frmNewFile> newFile_;

@@ -3,10 +3,14 @@
 // into fields as a user does, and stand-ins for the editors that others jump to.
 #include "ShellWorld.h"
 
+#include "core/FileIO.h"
 #include "editors/EditorLinks.h"
+#include "resources/BassApi.h"
+#include "support/WadBuilder.h"
 
 #include <QAction>
 #include <QLineEdit>
+#include <QMdiSubWindow>
 #include <QTest>
 
 #include <optional>
@@ -52,6 +56,32 @@ template <typename Control> Control* Find(QWidget* window, const char* name) {
     return control;
 }
 
+// The editor's commands wait for a patch: a new one enables its toolbar button and its
+// View menu item. Its frame starts hidden; the View menu item shows it and presses the
+// button; closing the frame hides it again and releases the button.
+inline void ExpectEditorCommandsAndFrame(ShellWorld& world, QWidget* editor, const char* buttonName,
+                                         const char* viewItem) {
+    QAction* button = world.main().findChild<QAction*>(buttonName);
+    QAction* view = world.main().findChild<QAction*>(viewItem);
+    ASSERT_TRUE(button && view);
+    EXPECT_FALSE(button->isEnabled());
+    EXPECT_FALSE(view->isEnabled());
+    world.answerNewFile(kDoomRow, 0);
+    world.trigger("FileNew");
+    EXPECT_TRUE(button->isEnabled());
+    EXPECT_TRUE(view->isEnabled());
+
+    auto* frame = qobject_cast<QMdiSubWindow*>(editor->parentWidget());
+    ASSERT_NE(nullptr, frame);
+    EXPECT_TRUE(frame->isHidden());
+    world.trigger(viewItem);
+    EXPECT_TRUE(editor->isVisible());
+    EXPECT_TRUE(button->isChecked());
+    frame->close();
+    EXPECT_TRUE(frame->isHidden());
+    EXPECT_FALSE(button->isChecked());
+}
+
 // Replaces the field's text key by key, as typing over a selected value does.
 inline void TypeInto(QLineEdit* field, const QString& text) {
     field->selectAll();
@@ -85,4 +115,28 @@ struct RecordingLinks : StateEditorLink, SoundEditorLink {
         links.states = this;
         links.sounds = this;
     }
+};
+
+// The world's IWAD with the pistol's sound lump: format 3, 11025 Hz, four samples.
+inline void WritePistolIwad(ShellWorld& world) {
+    const std::string lump = std::string("\x03\x00\x11\x2b\x04\x00\x00\x00", 8) + "\x80\x90\x70\x80";
+    fileio::WriteFileAtomic(
+        world.iwadPath,
+        WadBuilder("IWAD").lump("PLAYPAL", std::string(768, '\0')).lump("DSPISTOL", lump).bytes());
+}
+
+// An audio layer that records the length of every sample it is asked to create.
+struct CountingAudio : BassApi {
+    std::vector<uint32_t> created;
+    int32_t BASS_Init(int32_t, uint32_t, uint32_t, void*, const void*) override { return 1; }
+    bool BASS_Free() override { return true; }
+    uint32_t BASS_SampleCreate(uint32_t length, uint32_t, uint32_t, uint32_t, uint32_t) override {
+        created.push_back(length);
+        return 5;
+    }
+    bool BASS_SampleSetData(uint32_t, std::string_view) override { return true; }
+    uint32_t BASS_SampleGetChannel(uint32_t, bool) override { return 6; }
+    bool BASS_ChannelPlay(uint32_t, bool) override { return true; }
+    bool BASS_SampleFree(uint32_t) override { return true; }
+    int32_t BASS_ErrorGetCode() override { return bass::kOk; }
 };

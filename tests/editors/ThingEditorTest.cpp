@@ -17,7 +17,6 @@
 #include <QComboBox>
 #include <QFontInfo>
 #include <QLabel>
-#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QTreeWidget>
 
@@ -598,28 +597,9 @@ TEST(ThingEditor, ShowsWhatOtherEditorsStoredWithoutMarkingAnything) {
     EXPECT_TRUE(SaveEnabled(world));
 }
 
-struct CountingAudio : BassApi {
-    std::vector<uint32_t> created; // sample lengths
-    int32_t BASS_Init(int32_t, uint32_t, uint32_t, void*, const void*) override { return 1; }
-    bool BASS_Free() override { return true; }
-    uint32_t BASS_SampleCreate(uint32_t length, uint32_t, uint32_t, uint32_t, uint32_t) override {
-        created.push_back(length);
-        return 5;
-    }
-    bool BASS_SampleSetData(uint32_t, std::string_view) override { return true; }
-    uint32_t BASS_SampleGetChannel(uint32_t, bool) override { return 6; }
-    bool BASS_ChannelPlay(uint32_t, bool) override { return true; }
-    bool BASS_SampleFree(uint32_t) override { return true; }
-    int32_t BASS_ErrorGetCode() override { return bass::kOk; }
-};
-
 TEST(ThingEditor, DoubleClickingASoundNamePlaysTheSound) {
     ShellWorld world(true);
-    // An IWAD with the pistol's sound lump: format 3, 11025 Hz, four samples.
-    const std::string lump = std::string("\x03\x00\x11\x2b\x04\x00\x00\x00", 8) + "\x80\x90\x70\x80";
-    fileio::WriteFileAtomic(
-        world.iwadPath,
-        WadBuilder("IWAD").lump("PLAYPAL", std::string(768, '\0')).lump("DSPISTOL", lump).bytes());
+    WritePistolIwad(world);
     auto* audio = new CountingAudio;
     world.makeAudio = [audio] { return std::unique_ptr<BassApi>(audio); };
     StartWithNewPatch(world, kDoomRow);
@@ -647,30 +627,12 @@ TEST(ThingEditor, LivesInTheMainWindowFromStartUpToShutdown) {
     ASSERT_NE(log.end(), loaded);
     EXPECT_EQ("  Loaded frmMain", *(loaded - 1));
 
-    frmMain& m = world.main();
-    QAction* button = m.findChild<QAction*>("tlbEditors1");
-    QAction* view = m.findChild<QAction*>("ViewThingEditor");
-    EXPECT_FALSE(button->isEnabled());
-    EXPECT_FALSE(view->isEnabled());
-    world.answerNewFile(kDoomRow, 0);
-    world.trigger("FileNew");
-    EXPECT_TRUE(button->isEnabled());
-    EXPECT_TRUE(view->isEnabled());
+    frmEditThings* editor = &Editor(world);
+    ExpectEditorCommandsAndFrame(world, editor, "tlbEditors1", "ViewThingEditor");
+    EXPECT_EQ(editor, world.app->thingEditor()); // hidden, not destroyed
     EXPECT_EQ(137, Things(world)->count());
     EXPECT_EQ(0, Editor(world).currentThing());
     EXPECT_EQ("Player", Things(world)->currentText().toStdString());
-
-    frmEditThings* editor = &Editor(world);
-    auto* frame = qobject_cast<QMdiSubWindow*>(editor->parentWidget());
-    ASSERT_NE(nullptr, frame);
-    EXPECT_TRUE(frame->isHidden());
-    world.trigger("ViewThingEditor");
-    EXPECT_TRUE(editor->isVisible());
-    EXPECT_TRUE(button->isChecked());
-    frame->close();
-    EXPECT_TRUE(frame->isHidden());
-    EXPECT_FALSE(button->isChecked());
-    EXPECT_EQ(editor, world.app->thingEditor()); // hidden, not destroyed
 
     // A refresh keeps the thing shown while it still exists, else shows thing 0.
     ShowThing(world, 136);

@@ -90,3 +90,31 @@ TEST(TableLookups, SpriteAndSoundTextsStayInsideTheTables) {
                                                       {3, "-"}, {-1, "-"},     {INT32_MIN, "-"}};
     for (const auto& [sound, text] : sounds) EXPECT_EQ(text, modTables::SoundNameText(t, sound)) << sound;
 }
+
+TEST(TableLookups, LinkedSoundNumbersRoundHalvesToEvenInSixtyFourBits) {
+    // Doom 1.9: the sound table at 40192 in the file, the data segment 512 further on.
+    const ExeOffsets doom{.datasegment = 512, .sounds = 40192};
+    const int64_t base = 40192 - 512; // the address of sound 0
+    struct Case {
+        ExeOffsets offsets;
+        int32_t link;
+        int64_t sound;
+    };
+    const Case cases[] = {
+        {doom, static_cast<int32_t>(base + 36), 1},
+        {doom, static_cast<int32_t>(base + 86 * 36), 86},
+        {doom, static_cast<int32_t>(base + 36 + 17), 1},
+        {doom, static_cast<int32_t>(base + 36 + 18), 2}, // 1.5: to the even neighbour
+        {doom, static_cast<int32_t>(base + 2 * 36 + 18), 2},
+        {doom, static_cast<int32_t>(base + 2 * 36 + 19), 3},
+        {doom, static_cast<int32_t>(base - 18), 0},  // -0.5
+        {doom, static_cast<int32_t>(base - 54), -2}, // -1.5
+        {doom, static_cast<int32_t>(base - 19), -1},
+        {{}, 36 * 5, 5}, // a configuration without offsets
+        // Real program addresses lie far outside any table, and nothing overflows.
+        {doom, INT32_MAX, 59651221},
+        {doom, INT32_MIN, -59653426},
+        {{.datasegment = INT32_MAX, .sounds = INT32_MIN}, INT32_MAX, 178956971},
+    };
+    for (const Case& c : cases) EXPECT_EQ(c.sound, modTables::LinkedSoundNumber(c.offsets, c.link)) << c.link;
+}

@@ -54,8 +54,10 @@ TEST(EditorSlots, CommandsFollowPatchStateModeAndRegistration) {
             world.answerNewFile(e.row, 0);
             world.trigger("FileNew");
         }
-        const bool expected[kEditorCount] = {e.things, false, false, false, e.weapons,
-                                             false,    false, false, e.pars};
+        // The program's own sound editor is there from the start.
+        const bool sounds = e.row >= 0;
+        const bool expected[kEditorCount] = {e.things, false, sounds, false, e.weapons,
+                                             false,    false, false,  e.pars};
         for (int i = 0; i < kEditorCount; ++i) {
             EXPECT_EQ(expected[i], Button(m, i)->isEnabled()) << i;
             EXPECT_EQ(expected[i], Action(m, kViewItems[i])->isEnabled()) << kViewItems[i];

@@ -1,0 +1,82 @@
+#include "editors/SoundListModel.h"
+
+#include "core/modUtil.h"
+#include "engine/EngineTables.h"
+#include "engine/modTables.h"
+#include "shell/Latin1.h"
+
+#include <array>
+
+namespace {
+QVariant Alignment(int column) {
+    const bool text = column == SoundListModel::Name || column == SoundListModel::Singular;
+    return static_cast<int>(Qt::AlignVCenter | (text ? Qt::AlignLeft : Qt::AlignRight));
+}
+
+const std::array<const char*, SoundListModel::ColumnCount> kHeaders = {"#",   "Name",  "Offset", "Sng",
+                                                                       "Pri", "Refer", "Pitch",  "Vol"};
+} // namespace
+
+SoundListModel::SoundListModel(const EngineTables& tables, QObject* parent)
+    : QAbstractTableModel(parent), tables_(tables) {
+    rows_ = static_cast<int>(tables_.sounds.size());
+}
+
+int SoundListModel::rowCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : rows_;
+}
+
+int SoundListModel::columnCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : ColumnCount;
+}
+
+QVariant SoundListModel::data(const QModelIndex& index, int role) const {
+    if (!index.isValid() || index.row() >= rows_ || static_cast<size_t>(index.row()) >= tables_.sounds.size())
+        return {};
+    const auto sound = static_cast<int32_t>(index.row());
+    const SoundRecord& record = tables_.sounds[static_cast<size_t>(sound)];
+    if (role == Qt::TextAlignmentRole) return Alignment(index.column());
+    if (role != Qt::DisplayRole) return {};
+    switch (index.column()) {
+    case Number:
+        return QString::number(sound);
+    case Name:
+        return latin1::toQt(modUtil::CleanName(modTables::SoundNameText(tables_, sound)));
+    case Offset:
+        return QString::number(record.offset);
+    case Singular:
+        return record.singularity == 1 ? QStringLiteral("Yes") : QStringLiteral("No");
+    case Priority:
+        return QString::number(record.priority);
+    case Refer:
+        return QString::number(record.link);
+    case Pitch:
+        return QString::number(record.negOne1);
+    case Volume:
+        return QString::number(record.negOne2);
+    default:
+        return {};
+    }
+}
+
+QVariant SoundListModel::headerData(int section, Qt::Orientation orientation, int role) const {
+    if (orientation != Qt::Horizontal || section < 0 || section >= ColumnCount) return {};
+    if (role == Qt::DisplayRole) return QString::fromLatin1(kHeaders[static_cast<size_t>(section)]);
+    if (role == Qt::TextAlignmentRole) return Alignment(section);
+    return {};
+}
+
+void SoundListModel::reload() {
+    beginResetModel();
+    rows_ = static_cast<int>(tables_.sounds.size());
+    endResetModel();
+}
+
+void SoundListModel::soundChanged(int32_t sound) {
+    if (rows_ == 0) return;
+    if (sound < 0) {
+        emit dataChanged(index(0, 0), index(rows_ - 1, ColumnCount - 1));
+    } else if (sound < rows_) {
+        emit dataChanged(index(sound, 0), index(sound, ColumnCount - 1));
+    }
+}
