@@ -1,6 +1,6 @@
 // The installed program: `cmake --install` into a prefix of its own, then the installed
 // tool and editor run from there as a user would start them.
-#include "RunProcess.h"
+#include "support/RunProcess.h"
 #include "support/ShippedEngine.h"
 #include "support/TempDir.h"
 
