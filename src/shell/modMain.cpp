@@ -167,6 +167,10 @@ void Application::createForms() {
     setRefreshStep(RefreshStep::ThingEditor, [this] {
         if (things_) things_->fillStaticData();
     });
+    cheats_ = new frmEditCheats(program_, *main_, editorLinks_);
+    setRefreshStep(RefreshStep::CheatEditor, [this] {
+        if (cheats_) cheats_->fillStaticData();
+    });
 
     options(); // made already when the first run showed it
     options_->setParent(main_, options_->windowFlags());
@@ -250,6 +254,7 @@ void Application::ShutDown() {
     // The editors come first, then frmOptions, the property dialogs and the selectors,
     // as their windows are built.
     delete things_;
+    delete cheats_;
     delete options_;
     delete about_;
     delete newFile_;

@@ -2,6 +2,7 @@
 // Start-up and shutdown of the editor: owns the program state and every window.
 #include "core/Program.h"
 #include "editors/EditorLinks.h"
+#include "editors/frmEditCheats.h"
 #include "editors/frmEditThings.h"
 #include "resources/BassApi.h"
 #include "shell/frmAbout.h"
@@ -82,6 +83,7 @@ public:
     frmOptions* optionsDialog() const { return options_; }
     frmAbout* aboutWindow() const { return about_; }
     frmEditThings* thingEditor() const { return things_; }
+    frmEditCheats* cheatEditor() const { return cheats_; }
     // How the editors reach each other; each editor that others jump to registers here.
     EditorLinks& editorLinks() { return editorLinks_; }
     clsCommonDialog& commonDialog() { return *commonDialog_; }
@@ -109,6 +111,7 @@ private:
     QPointer<frmSplash> splash_;
     QPointer<frmMain> main_;
     QPointer<frmEditThings> things_;
+    QPointer<frmEditCheats> cheats_;
     QPointer<frmOptions> options_;
     QPointer<frmAbout> about_;
     QPointer<frmNewFile> newFile_;
