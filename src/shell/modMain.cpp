@@ -171,6 +171,10 @@ void Application::createForms() {
     setRefreshStep(RefreshStep::CheatEditor, [this] {
         if (cheats_) cheats_->fillStaticData();
     });
+    misc_ = new frmEditMisc(program_, *main_, editorLinks_);
+    setRefreshStep(RefreshStep::MiscEditor, [this] {
+        if (misc_) misc_->fillStaticData();
+    });
 
     options(); // made already when the first run showed it
     options_->setParent(main_, options_->windowFlags());
@@ -255,6 +259,7 @@ void Application::ShutDown() {
     // as their windows are built.
     delete things_;
     delete cheats_;
+    delete misc_;
     delete options_;
     delete about_;
     delete newFile_;

@@ -3,6 +3,7 @@
 #include "core/Program.h"
 #include "editors/EditorLinks.h"
 #include "editors/frmEditCheats.h"
+#include "editors/frmEditMisc.h"
 #include "editors/frmEditThings.h"
 #include "resources/BassApi.h"
 #include "shell/frmAbout.h"
@@ -84,6 +85,7 @@ public:
     frmAbout* aboutWindow() const { return about_; }
     frmEditThings* thingEditor() const { return things_; }
     frmEditCheats* cheatEditor() const { return cheats_; }
+    frmEditMisc* miscEditor() const { return misc_; }
     // How the editors reach each other; each editor that others jump to registers here.
     EditorLinks& editorLinks() { return editorLinks_; }
     clsCommonDialog& commonDialog() { return *commonDialog_; }
@@ -112,6 +114,7 @@ private:
     QPointer<frmMain> main_;
     QPointer<frmEditThings> things_;
     QPointer<frmEditCheats> cheats_;
+    QPointer<frmEditMisc> misc_;
     QPointer<frmOptions> options_;
     QPointer<frmAbout> about_;
     QPointer<frmNewFile> newFile_;
