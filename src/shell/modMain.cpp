@@ -175,6 +175,10 @@ void Application::createForms() {
     setRefreshStep(RefreshStep::MiscEditor, [this] {
         if (misc_) misc_->fillStaticData();
     });
+    pars_ = new frmEditPars(program_, *main_, editorLinks_);
+    setRefreshStep(RefreshStep::ParEditor, [this] {
+        if (pars_) pars_->fillStaticData();
+    });
 
     options(); // made already when the first run showed it
     options_->setParent(main_, options_->windowFlags());
@@ -260,6 +264,7 @@ void Application::ShutDown() {
     delete things_;
     delete cheats_;
     delete misc_;
+    delete pars_;
     delete options_;
     delete about_;
     delete newFile_;

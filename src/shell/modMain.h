@@ -4,6 +4,7 @@
 #include "editors/EditorLinks.h"
 #include "editors/frmEditCheats.h"
 #include "editors/frmEditMisc.h"
+#include "editors/frmEditPars.h"
 #include "editors/frmEditThings.h"
 #include "resources/BassApi.h"
 #include "shell/frmAbout.h"
@@ -86,6 +87,7 @@ public:
     frmEditThings* thingEditor() const { return things_; }
     frmEditCheats* cheatEditor() const { return cheats_; }
     frmEditMisc* miscEditor() const { return misc_; }
+    frmEditPars* parEditor() const { return pars_; }
     // How the editors reach each other; each editor that others jump to registers here.
     EditorLinks& editorLinks() { return editorLinks_; }
     clsCommonDialog& commonDialog() { return *commonDialog_; }
@@ -115,6 +117,7 @@ private:
     QPointer<frmEditThings> things_;
     QPointer<frmEditCheats> cheats_;
     QPointer<frmEditMisc> misc_;
+    QPointer<frmEditPars> pars_;
     QPointer<frmOptions> options_;
     QPointer<frmAbout> about_;
     QPointer<frmNewFile> newFile_;
