@@ -116,11 +116,8 @@ frmEditCheats::frmEditCheats(Program& program, frmMain& main, EditorLinks& links
         connect(field, &QLineEdit::editingFinished, this, [this, i] { showStored(i); });
         fields_[i] = field;
     }
-    cmdRestoreAll = new QPushButton("&Restore all", this);
-    cmdRestoreAll->setObjectName("cmdRestoreAll");
-    cmdRestoreAll->setToolTip("Restore all cheats");
-    cmdRestoreAll->setAutoDefault(false);
-    connect(cmdRestoreAll, &QPushButton::clicked, this, [this] { restoreAll(); });
+    cmdRestoreAll =
+        makeButton("cmdRestoreAll", "&Restore all", "Restore all cheats", [this] { restoreAll(); });
 
     buildLayout();
     loaded();

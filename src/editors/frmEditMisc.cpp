@@ -79,11 +79,8 @@ frmEditMisc::frmEditMisc(Program& program, frmMain& main, EditorLinks& links)
         stored(0);
     });
 
-    cmdRestoreAll = new QPushButton("&Restore all", this);
-    cmdRestoreAll->setObjectName("cmdRestoreAll");
-    cmdRestoreAll->setToolTip("Restore all values");
-    cmdRestoreAll->setAutoDefault(false);
-    connect(cmdRestoreAll, &QPushButton::clicked, this, [this] { restoreAll(); });
+    cmdRestoreAll =
+        makeButton("cmdRestoreAll", "&Restore all", "Restore all values", [this] { restoreAll(); });
 
     buildLayout();
     loaded();

@@ -75,16 +75,8 @@ frmEditPars::frmEditPars(Program& program, frmMain& main, EditorLinks& links)
     lblMapTitle = new QLabel("-", this);
     lblMapTitle->setObjectName("lblMapTitle");
 
-    cmdAdd = new QPushButton("&Add", this);
-    cmdAdd->setObjectName("cmdAdd");
-    cmdAdd->setToolTip("Add a par time");
-    cmdAdd->setAutoDefault(false);
-    connect(cmdAdd, &QPushButton::clicked, this, [this] { add(); });
-    cmdRemove = new QPushButton("R&emove", this);
-    cmdRemove->setObjectName("cmdRemove");
-    cmdRemove->setToolTip("Remove the selected par time");
-    cmdRemove->setAutoDefault(false);
-    connect(cmdRemove, &QPushButton::clicked, this, [this] { remove(); });
+    cmdAdd = makeButton("cmdAdd", "&Add", "Add a par time", [this] { add(); });
+    cmdRemove = makeButton("cmdRemove", "R&emove", "Remove the selected par time", [this] { remove(); });
 
     buildLayout();
     SetParFieldsEnabled(false);
