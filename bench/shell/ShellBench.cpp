@@ -4,6 +4,7 @@
 #include "core/FileIO.h"
 #include "editors/SoundProperties.h"
 #include "editors/frmEditSounds.h"
+#include "patch/modPatchFiles.h"
 #include "shell/frmMain.h"
 #include "shell/frmNewFile.h"
 #include "shell/frmStartup.h"
@@ -170,6 +171,31 @@ void BM_SoundEditorStoreOneSoundAndDraw(benchmark::State& state) {
     world.app->editorLinks().soundProperties = nullptr;
 }
 BENCHMARK(BM_SoundEditorStoreOneSoundAndDraw)->Unit(benchmark::kMicrosecond);
+// The cheat, misc and par editors refilled as every refresh does, with `range(0)` par
+// times in the patch (freedoom1.bex has 59).
+void BM_RefillCheatMiscAndParEditors(benchmark::State& state) {
+    if (!fileio::FileExists(kIwad)) return state.SkipWithError("freedoom2.wad is not installed");
+    AnswerEverything ui;
+    const std::string settings = MakeSettingsFolder();
+    AnswerNext<frmStartup>("cmdCancel");
+    modMain::Application app(Options(ui, settings));
+    app.Main({});
+    AnswerNext<frmNewFile>("cmdAccept");
+    app.mainWindow()->createNewFile();
+    PatchValues& patch = app.program().patch;
+    for (int32_t i = 0; i < state.range(0); ++i) {
+        modPatchFiles::AddParSlot(patch);
+        patch.parTimes.back() = {1 + i / 9, 1 + i % 9, 30 + i};
+    }
+    for (auto _ : state) {
+        app.cheatEditor()->fillStaticData();
+        app.miscEditor()->fillStaticData();
+        app.parEditor()->fillStaticData();
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+    fs::remove_all(settings);
+}
+BENCHMARK(BM_RefillCheatMiscAndParEditors)->Arg(59)->Arg(5000)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

@@ -90,6 +90,16 @@ QLineEdit* EditorWindow::makeNumberField(const char* name, const char* toolTip,
     return field;
 }
 
+QPushButton* EditorWindow::makeButton(const char* name, const QString& text, const char* toolTip,
+                                      std::function<void()> clicked) {
+    auto* button = new QPushButton(text, this);
+    button->setObjectName(name);
+    button->setToolTip(toolTip);
+    button->setAutoDefault(false);
+    connect(button, &QPushButton::clicked, this, std::move(clicked));
+    return button;
+}
+
 EditorWindow::LinkedField EditorWindow::newLinkedField(const QString& stem, const char* toolTip,
                                                        const char* takeOverTip) {
     LinkedField linked;

@@ -71,6 +71,10 @@ protected:
     // change of its text except while filling.
     QLineEdit* makeNumberField(const char* name, const char* toolTip, std::function<void(QLineEdit*)> edited);
 
+    // A push button that Enter in a field does not press.
+    QPushButton* makeButton(const char* name, const QString& text, const char* toolTip,
+                            std::function<void()> clicked);
+
     // A state or sound number field ("txt" + stem + "N") with its name label
     // ("lbl" + stem + "S") and take-over button ("cmd" + stem + "A"). `destination` is
     // the record field the number goes to, null while there is no entry.

@@ -138,16 +138,8 @@ frmEditThings::frmEditThings(Program& program, frmMain& main, EditorLinks& links
         if (!updating()) flagChanged(node);
     });
 
-    cmdRename = new QPushButton("&Rename", this);
-    cmdRename->setObjectName("cmdRename");
-    cmdRename->setToolTip("Rename this thing");
-    cmdRename->setAutoDefault(false);
-    connect(cmdRename, &QPushButton::clicked, this, [this] { rename(); });
-    cmdRestore = new QPushButton("&Restore", this);
-    cmdRestore->setObjectName("cmdRestore");
-    cmdRestore->setToolTip("Restore the current thing");
-    cmdRestore->setAutoDefault(false);
-    connect(cmdRestore, &QPushButton::clicked, this, [this] { restore(); });
+    cmdRename = makeButton("cmdRename", "&Rename", "Rename this thing", [this] { rename(); });
+    cmdRestore = makeButton("cmdRestore", "&Restore", "Restore the current thing", [this] { restore(); });
 
     buildLayout();
     loaded();

@@ -230,6 +230,11 @@ void frmMain::SetEditBar(bool enabledMode) {
             const bool parsAllowed = !(patchLoaded && !program_.engine.extendedMode);
             editorButton_[k]->setEnabled(available && parsAllowed);
             viewEditor_[k]->setEnabled(available && parsAllowed);
+            // A classic patch leaves no way to reach the editor, so it does not stay open.
+            if (!parsAllowed && editorFrames_[k] && !editorFrames_[k]->isHidden()) {
+                editorFrames_[k]->hide();
+                syncEditorButtons();
+            }
         } else {
             editorButton_[k]->setEnabled(available);
             viewEditor_[k]->setEnabled(available);

@@ -174,6 +174,18 @@ void Application::createForms() {
     setRefreshStep(RefreshStep::SoundEditor, [this] {
         if (sounds_) sounds_->fillStaticData();
     });
+    cheats_ = new frmEditCheats(program_, *main_, editorLinks_);
+    setRefreshStep(RefreshStep::CheatEditor, [this] {
+        if (cheats_) cheats_->fillStaticData();
+    });
+    misc_ = new frmEditMisc(program_, *main_, editorLinks_);
+    setRefreshStep(RefreshStep::MiscEditor, [this] {
+        if (misc_) misc_->fillStaticData();
+    });
+    pars_ = new frmEditPars(program_, *main_, editorLinks_);
+    setRefreshStep(RefreshStep::ParEditor, [this] {
+        if (pars_) pars_->fillStaticData();
+    });
 
     propSound_ = new frmPropSound(program_, main_);
     editorLinks_.soundProperties = propSound_;
@@ -263,6 +275,9 @@ void Application::ShutDown() {
     editorLinks_.soundProperties = nullptr;
     delete things_;
     delete sounds_;
+    delete cheats_;
+    delete misc_;
+    delete pars_;
     delete options_;
     delete propSound_;
     delete about_;

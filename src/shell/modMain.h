@@ -2,6 +2,9 @@
 // Start-up and shutdown of the editor: owns the program state and every window.
 #include "core/Program.h"
 #include "editors/EditorLinks.h"
+#include "editors/frmEditCheats.h"
+#include "editors/frmEditMisc.h"
+#include "editors/frmEditPars.h"
 #include "editors/frmEditSounds.h"
 #include "editors/frmEditThings.h"
 #include "editors/frmPropSound.h"
@@ -86,6 +89,9 @@ public:
     frmEditThings* thingEditor() const { return things_; }
     frmEditSounds* soundEditor() const { return sounds_; }
     frmPropSound* soundPropertiesDialog() const { return propSound_; }
+    frmEditCheats* cheatEditor() const { return cheats_; }
+    frmEditMisc* miscEditor() const { return misc_; }
+    frmEditPars* parEditor() const { return pars_; }
     // How the editors reach each other; each editor that others jump to registers here.
     EditorLinks& editorLinks() { return editorLinks_; }
     clsCommonDialog& commonDialog() { return *commonDialog_; }
@@ -115,6 +121,9 @@ private:
     QPointer<frmEditThings> things_;
     QPointer<frmEditSounds> sounds_;
     QPointer<frmPropSound> propSound_;
+    QPointer<frmEditCheats> cheats_;
+    QPointer<frmEditMisc> misc_;
+    QPointer<frmEditPars> pars_;
     QPointer<frmOptions> options_;
     QPointer<frmAbout> about_;
     QPointer<frmNewFile> newFile_;

@@ -1,6 +1,6 @@
 // zembrak3-cli run as a process, from a program folder of its own that holds the small
 // test engines as its shipped data.
-#include "RunProcess.h"
+#include "support/RunProcess.h"
 #include "support/SmallEngine.h"
 #include "support/TempDir.h"
 

@@ -1,6 +1,6 @@
 // The DEHACKED lumps inside Debian's Freedoom IWADs through zembrak3-cli and the
 // shipped engines: read without refusal, par times and frames as the lump says.
-#include "RunProcess.h"
+#include "support/RunProcess.h"
 
 #include "core/modParse.h"
 #include "core/modUtil.h"

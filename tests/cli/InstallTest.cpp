@@ -1,6 +1,6 @@
 // The installed program: `cmake --install` into a prefix of its own, then the installed
 // tool and editor run from there as a user would start them.
-#include "RunProcess.h"
+#include "support/RunProcess.h"
 #include "support/ShippedEngine.h"
 #include "support/TempDir.h"
 
@@ -8,7 +8,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <string>
 
@@ -59,8 +58,7 @@ TEST(InstalledProgram, RunsFromItsPrefixWithItsDataDesktopEntryIconsAndFileType)
         {"xvfb-run", "-a", "-s", "-screen 0 1280x800x24",
          std::string(Z3_SOURCE_DIR) + "/tests/cli/open-installed-editor.sh", prefix + "/bin/zembrak3", patch,
          "^Zembrak3 - \\[.*my patch"},
-        dir.folder(),
-        {"HOME=" + home, "XDG_CONFIG_HOME=" + home + "/.config", "QT_QPA_PLATFORM=xcb", asanOptions});
+        dir.folder(), {"HOME=" + home, "XDG_CONFIG_HOME=" + home + "/.config", "QT_QPA_PLATFORM=xcb"});
     EXPECT_EQ(0, editor.status) << editor.out << editor.err;
     // The caption shows the name as text (the byte as Latin-1 é); the log has its bytes.
     EXPECT_NE(std::string::npos, editor.out.find("Zembrak3 - [" + dir.folder() + "my patch \xc3\xa9.deh]"))

@@ -1,124 +1,19 @@
 // Patches written by us loaded into real engines (Debian's chocolate-doom for classic
 // patches, woof-doom for classic and extended ones), headless, playing a tiny demo so
 // that they quit by themselves. A run fails on any complaint about the patch.
-#include "RunProcess.h"
-
-#include "core/FileIO.h"
 #include "core/modParse.h"
 #include "core/modUtil.h"
 #include "patch/modPatchFiles.h"
+#include "support/RealEngines.h"
 #include "support/ShippedEngine.h"
-#include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <filesystem>
-#include <regex>
-#include <set>
 #include <string>
 #include <vector>
 
 namespace {
-
-const std::string kIwad = "/usr/share/games/doom/freedoom2.wad";
-const std::string kChocolate = "/usr/games/chocolate-doom";
-const std::string kWoof = "/usr/games/woof";
-
-struct EngineRun {
-    bool timed = false;               // "timed N gametics": the demo ran to its end
-    std::set<std::string> complaints; // what the engine said about the patch
-    std::string log;
-};
-
-std::vector<std::string> SplitLines(const std::string& text) {
-    std::vector<std::string> lines;
-    size_t pos = 0;
-    while (pos < text.size()) {
-        size_t end = text.find('\n', pos);
-        if (end == std::string::npos) end = text.size();
-        std::string line = text.substr(pos, end - pos);
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        lines.push_back(line);
-        pos = end + 1;
-    }
-    return lines;
-}
-
-bool Timed(const std::string& output) {
-    static const std::regex timed("timed [0-9]+ gametics", std::regex::icase);
-    return std::regex_search(output, timed);
-}
-
-// A folder of its own per run: home, settings and the demo.
-struct EngineRunner {
-    TempDir dir;
-    std::string demo;
-
-    EngineRunner() {
-        std::filesystem::create_directories(dir.path() / "home");
-        // Doom 1.9 demo header (version 109, skill 2, E1M1 or MAP01, one player), five
-        // idle tics and the end marker.
-        std::string bytes = {109, 2, 1, 1, 0, 0, 0, 0, 0, 1, 0, 0, 0};
-        bytes += std::string(5 * 4, '\0');
-        bytes += static_cast<char>(0x80);
-        demo = dir.write("demo.lmp", bytes);
-    }
-
-    std::vector<std::string> Environment() const {
-        const std::string home = dir.file("home");
-        return {"HOME=" + home,
-                "XDG_CONFIG_HOME=" + home + "/.config",
-                "XDG_DATA_HOME=" + home + "/.local/share",
-                "SDL_VIDEODRIVER=dummy",
-                "SDL_AUDIODRIVER=dummy",
-                "DOOMWADDIR=",
-                "DOOMWADPATH="};
-    }
-
-    // Chocolate Doom reports problems as "FILE:LINE: warning: ..." lines.
-    EngineRun Chocolate(const std::string& patch) const {
-        const ProcessResult r = RunProcess({kChocolate, "-iwad", kIwad, "-nodeh", "-deh", patch, "-timedemo",
-                                            demo, "-nogui", "-nosound", "-nomusic"},
-                                           dir.folder(), Environment());
-        EngineRun run;
-        run.log = r.out + r.err;
-        run.timed = Timed(run.log);
-        const std::string name = fileio::FileNamePart(patch);
-        static const std::regex located("^.*:[0-9]+: ");
-        for (const std::string& line : SplitLines(run.log)) {
-            const std::string lower = modUtil::LowerCase(line);
-            if (line.find(name + ":") != std::string::npos || lower.find("error") != std::string::npos ||
-                lower.find("warning") != std::string::npos)
-                run.complaints.insert(std::regex_replace(line, located, ""));
-        }
-        return run;
-    }
-
-    // Woof writes what its patch reader did only to the file named by -dehout.
-    EngineRun Woof(const std::string& patch) const {
-        const std::string log = dir.file("dehout.txt");
-        std::filesystem::remove(log);
-        const ProcessResult r = RunProcess({kWoof, "-iwad", kIwad, "-nodehlump", "-deh", patch, "-dehout",
-                                            log, "-timedemo", demo, "-nogui", "-nosound", "-nomusic"},
-                                           dir.folder(), Environment());
-        EngineRun run;
-        run.log = ReadAll(log);
-        run.timed = Timed(r.out + r.err);
-        static const std::regex complaint(
-            "invalid|could not|bad data|unmatched|not found|unknown|error|warning", std::regex::icase);
-        // Lines outside any block are logged as unmatched; our header lines are such lines.
-        static const std::regex header(
-            "^Unmatched Block: '(Patch File for DeHackEd v3\\.0|Doom version = [0-9]+|Patch format = 6|"
-            "Engine config = .*|IWAD = .*|Data WAD = .*)'$");
-        // Addresses differ from run to run.
-        static const std::regex address("0x[0-9a-fA-F]+");
-        for (const std::string& line : SplitLines(run.log))
-            if (std::regex_search(line, complaint) && !std::regex_match(line, header))
-                run.complaints.insert(std::regex_replace(line, address, "0x?"));
-        return run;
-    }
-};
 
 // Changes of every kind, with values a vanilla engine takes (no text or cheat longer
 // than the one it replaces).
@@ -159,7 +54,7 @@ std::string WriteFullPatch(const char* config, const TempDir& dir) {
     ChangeEveryKind(program);
     const std::string path =
         dir.file(std::string("full-") + config + (program.engine.extendedMode ? ".bex" : ".deh"));
-    EXPECT_TRUE(modPatchFiles::WritePatch(program, path, {kIwad, std::nullopt}));
+    EXPECT_TRUE(modPatchFiles::WritePatch(program, path, {kEngineIwad, std::nullopt}));
     return path;
 }
 
@@ -220,7 +115,7 @@ TEST(RealEngines, RaiseThePistolWithItsDeselectFrame) {
         const int32_t state = raising ? pistol.deselectFrame : pistol.selectFrame;
         program.patchTables.states.at(static_cast<size_t>(state)).spriteNumber = 250;
         const std::string patch = runner.dir.file(raising ? "raise.deh" : "lower.deh");
-        ASSERT_TRUE(modPatchFiles::WritePatch(program, patch, {kIwad, std::nullopt}));
+        ASSERT_TRUE(modPatchFiles::WritePatch(program, patch, {kEngineIwad, std::nullopt}));
         const EngineRun run = runner.Chocolate(patch);
         EXPECT_EQ(raising, run.log.find("invalid sprite number 250") != std::string::npos) << run.log;
         EXPECT_EQ(!raising, run.timed) << run.log;
@@ -244,7 +139,7 @@ TEST_P(CorpusRewrite, EnginesTakeItAsTheyTakeTheOriginal) {
         if (!modPatchFiles::ReadPatch(program, original)) continue;
         anyEngine = true;
         const std::string rewrite = runner.dir.file(std::string("rewrite-") + config + ".deh");
-        ASSERT_TRUE(modPatchFiles::WritePatch(program, rewrite, {kIwad, std::nullopt}));
+        ASSERT_TRUE(modPatchFiles::WritePatch(program, rewrite, {kEngineIwad, std::nullopt}));
 
         auto compare = [&](const EngineRun& before, const EngineRun& after, const char* engine) {
             if (before.timed) {

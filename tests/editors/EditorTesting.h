@@ -82,13 +82,17 @@ inline void ExpectEditorCommandsAndFrame(ShellWorld& world, QWidget* editor, con
     EXPECT_FALSE(button->isChecked());
 }
 
-// Replaces the field's text key by key, as typing over a selected value does.
+// Replaces the field's text key by key, as typing over a selected value does. Keys
+// beyond ASCII arrive as the text they type.
 inline void TypeInto(QLineEdit* field, const QString& text) {
     field->selectAll();
-    if (text.isEmpty())
-        QTest::keyClick(field, Qt::Key_Delete);
-    else
-        QTest::keyClicks(field, text);
+    if (text.isEmpty()) QTest::keyClick(field, Qt::Key_Delete);
+    for (const QChar c : text) {
+        if (c.unicode() < 0x80)
+            QTest::keyClick(field, static_cast<char>(c.unicode()));
+        else
+            QTest::sendKeyEvent(QTest::Click, field, Qt::Key_unknown, QString(c), Qt::NoModifier);
+    }
 }
 
 // Stands in for the state and sound editors: records the jumps and answers with the
@@ -139,4 +143,38 @@ struct CountingAudio : BassApi {
     bool BASS_ChannelPlay(uint32_t, bool) override { return true; }
     bool BASS_SampleFree(uint32_t) override { return true; }
     int32_t BASS_ErrorGetCode() override { return bass::kOk; }
+};
+
+// Saves the patch through File > Save as and returns the written file's text.
+inline std::string SaveAs(ShellWorld& world, const std::string& path) {
+    world.files().answer(path);
+    world.trigger("FileSaveAs");
+    EXPECT_FALSE(SaveEnabled(world)) << "not saved: " << path;
+    return ReadAll(path);
+}
+
+// The block of a written patch that starts with the line `header`, from that line to the
+// empty line after it (each line with its CR LF); empty when the patch has no such block.
+inline std::string BlockOf(const std::string& text, const std::string& header) {
+    const size_t at = text.find("\r\n" + header + "\r\n");
+    if (at == std::string::npos) return {};
+    const size_t begin = at + 2;
+    const size_t end = text.find("\r\n\r\n", begin);
+    return end == std::string::npos ? text.substr(begin) : text.substr(begin, end + 2 - begin);
+}
+
+// Records what the editors announce they stored into `table`: the entry indexes, -1
+// for several or all.
+struct HeardStores {
+    std::vector<int32_t> indexes;
+    QMetaObject::Connection connection;
+    HeardStores(EditorLinks& links, PatchTable table) {
+        connection = QObject::connect(&links.events, &PatchEvents::changed,
+                                      [this, table](PatchTable t, int32_t index, const QObject*) {
+                                          if (t == table) indexes.push_back(index);
+                                      });
+    }
+    ~HeardStores() { QObject::disconnect(connection); }
+    HeardStores(const HeardStores&) = delete;
+    HeardStores& operator=(const HeardStores&) = delete;
 };

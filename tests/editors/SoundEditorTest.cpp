@@ -95,13 +95,6 @@ SoundRecord& PatchSound(ShellWorld& world, int sound) {
 const SoundRecord& DefaultSound(ShellWorld& world, int sound) {
     return world.program().defaultTables.sounds[static_cast<size_t>(sound)];
 }
-std::string SaveAs(ShellWorld& world, const std::string& name) {
-    const std::string path = world.dir.file(name);
-    world.files().answer(path);
-    world.trigger("FileSaveAs");
-    EXPECT_FALSE(SaveEnabled(world));
-    return ReadAll(path);
-}
 // The "Sound n" blocks of a written patch, each with its lines.
 std::vector<std::string> SoundBlocks(const std::string& patch) {
     std::vector<std::string> blocks;
@@ -251,7 +244,7 @@ TEST(SoundEditor, AcceptedPropertiesAreWrittenAsExactlyTheChangedFields) {
     EXPECT_TRUE(SaveEnabled(world));
     EXPECT_FALSE(Dialog(world).isVisible());
 
-    const std::string written = SaveAs(world, "singular.deh");
+    const std::string written = SaveAs(world, world.dir.file("singular.deh"));
     EXPECT_EQ((std::vector<std::string>{"Sound 1\r\nZero/One = 1\r\nValue = 100\r\n\r\n"}),
               SoundBlocks(written));
 
@@ -287,7 +280,7 @@ TEST(SoundEditor, CancelStoresAndWritesNothing) {
         EXPECT_EQ("No", RowTexts(world, kShotgun)[3]);
         EXPECT_FALSE(SaveEnabled(world));
     }
-    EXPECT_TRUE(SoundBlocks(SaveAs(world, "cancelled.deh")).empty());
+    EXPECT_TRUE(SoundBlocks(SaveAs(world, world.dir.file("cancelled.deh"))).empty());
 }
 
 TEST(SoundEditor, OpensOnlyASelectedRealSoundAndStoresTheAnswerAsItIs) {
@@ -372,7 +365,7 @@ TEST(SoundEditor, RestoreAsksOnceAndPutsBackEverySelectedSound) {
     EXPECT_EQ((std::vector<int>{1, 2, 3}), SelectedRows(world));
     EXPECT_TRUE(SaveEnabled(world));
     EXPECT_EQ((std::vector<std::string>{"Sound 5\r\nValue = 50\r\n\r\n"}),
-              SoundBlocks(SaveAs(world, "restored.deh")));
+              SoundBlocks(SaveAs(world, world.dir.file("restored.deh"))));
 
     // One row asks about one sound; with none selected there is nothing to put back,
     // but the answer still counts as a change.

@@ -54,13 +54,17 @@ TEST(EditorSlots, CommandsFollowPatchStateModeAndRegistration) {
             world.answerNewFile(e.row, 0);
             world.trigger("FileNew");
         }
-        // The program's own sound editor is there from the start.
-        const bool sounds = e.row >= 0;
-        const bool expected[kEditorCount] = {e.things, false, sounds, false, e.weapons,
-                                             false,    false, false,  e.pars};
+        // Editors the program has not built yet stay unavailable; the ones it has built
+        // are available like the stand-ins.
         for (int i = 0; i < kEditorCount; ++i) {
-            EXPECT_EQ(expected[i], Button(m, i)->isEnabled()) << i;
-            EXPECT_EQ(expected[i], Action(m, kViewItems[i])->isEnabled()) << kViewItems[i];
+            const EditorSlot slot = static_cast<EditorSlot>(i);
+            const bool registered = m.editorWindow(slot) != nullptr;
+            const bool expected = slot == EditorSlot::Things    ? e.things
+                                  : slot == EditorSlot::Weapons ? e.weapons
+                                  : slot == EditorSlot::Pars    ? e.pars
+                                                                : registered && e.row >= 0;
+            EXPECT_EQ(expected, Button(m, i)->isEnabled()) << i;
+            EXPECT_EQ(expected, Action(m, kViewItems[i])->isEnabled()) << kViewItems[i];
         }
         EXPECT_EQ(e.row >= 0, Action(m, "FileSaveAs")->isEnabled());
         for (const char* always :
