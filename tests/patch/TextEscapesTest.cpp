@@ -71,4 +71,40 @@ TEST(TextEscapes, DisplayBreaksFollowEveryLineFeedEscape) {
     EXPECT_EQ(plain, UnescapeString(RemoveDisplayBreaks(AddDisplayBreaks(EscapeString(plain)))));
 }
 
+TEST(TextEscapes, EditedTextReadsBackInOnePass) {
+    const struct {
+        std::string plain, shown;
+    } cases[] = {
+        {"", ""},
+        {"one\ntwo\n", "one\\n\ntwo\\n\n"},
+        {"tab\t\"q\"\r", "tab\\t\\\"q\\\"\\r"},
+        // A backslash before an escape letter is its own escape, never a line feed.
+        {"\\n", "\\\\n"},
+        {"c:\\doom\\", "c:\\\\doom\\\\"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(c.shown, EscapeForEditing(c.plain)) << c.plain;
+        EXPECT_EQ(c.plain, UnescapeEdited(c.shown)) << c.shown;
+    }
+    std::string all;
+    for (int c = 0; c < 256; ++c) all.push_back(static_cast<char>(c));
+    all += "\\n\\\\\\t\n\r\n\\";
+    EXPECT_EQ(all, UnescapeEdited(EscapeForEditing(all)));
+}
+
+TEST(TextEscapes, EditedTextTakesEveryKindOfTypedBreakAsOneLineFeed) {
+    const struct {
+        const char* shown;
+        const char* plain;
+    } cases[] = {
+        {"a\\nb", "a\nb"},              // an escape without its shown break
+        {"a\\n\nb", "a\nb"},            // the escape and the break after it
+        {"a\\n\r\nb", "a\nb"},          // ... however the break is written
+        {"a\nb\rc\r\nd", "a\nb\nc\nd"}, // breaks typed or pasted without an escape
+        {"a\\n\n\nb", "a\n\nb"},        // a typed break after the escape's own
+        {"\\q\\", "\\q\\"},             // other backslashes stay
+    };
+    for (const auto& c : cases) EXPECT_EQ(c.plain, UnescapeEdited(c.shown)) << c.shown;
+}
+
 } // namespace
