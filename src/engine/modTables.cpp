@@ -19,16 +19,23 @@ void ResetPatchData(Program& program) {
     patch.patchChanged = false;
     patch.patchNamed = false;
 
-    // Extended engines take their texts from the configuration, not the table file.
-    // Strings beyond the configuration's list keep the (empty) default text.
-    if (program.engine.extendedMode && program.engine.boomStrings) {
-        const SettingsMap& boom = *program.engine.boomStrings;
+    if (program.engine.extendedMode) {
         auto& strings = program.patchTables.strings;
-        for (size_t i = 0; i < strings.size() && i < boom.size(); ++i)
-            strings[i].text = UnescapeString(boom.valueAt(i).text());
+        for (size_t i = 0; i < strings.size(); ++i) strings[i] = StartingString(program, i);
     }
 
     program.programLog.Add("  Reset patch data");
+}
+
+StringRecord StartingString(const Program& program, size_t index) {
+    const auto& defaults = program.defaultTables.strings;
+    StringRecord record = index < defaults.size() ? defaults[index] : StringRecord{};
+    // Extended engines take their texts from the configuration, not the table file.
+    // Strings beyond the configuration's list keep the (empty) default text.
+    const SettingsMapPtr& boom = program.engine.boomStrings;
+    if (program.engine.extendedMode && boom && index < boom->size())
+        record.text = UnescapeString(boom->valueAt(index).text());
+    return record;
 }
 
 std::string FrameSpriteText(const EngineTables& tables, const StateRecord& state) {
