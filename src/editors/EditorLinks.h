@@ -5,6 +5,7 @@
 // it do nothing. The dialogs that collect a choice for an editor are registered here
 // too. Every store an editor makes is announced through `events`.
 #include "editors/PatchEvents.h"
+#include "editors/StringProperties.h"
 
 #include <cstdint>
 #include <optional>
@@ -38,5 +39,6 @@ struct EditorLinks {
     StateEditorLink* states = nullptr;
     SoundEditorLink* sounds = nullptr;
     SoundProperties* soundProperties = nullptr;
+    StringProperties* stringProperties = nullptr;
     PatchEvents events;
 };

@@ -174,6 +174,10 @@ void Application::createForms() {
     setRefreshStep(RefreshStep::SoundEditor, [this] {
         if (sounds_) sounds_->fillStaticData();
     });
+    strings_ = new frmEditStrings(program_, *main_, editorLinks_);
+    setRefreshStep(RefreshStep::StringEditorList, [this] {
+        if (strings_) strings_->updateStringList();
+    });
     cheats_ = new frmEditCheats(program_, *main_, editorLinks_);
     setRefreshStep(RefreshStep::CheatEditor, [this] {
         if (cheats_) cheats_->fillStaticData();
@@ -189,6 +193,8 @@ void Application::createForms() {
 
     propSound_ = new frmPropSound(program_, main_);
     editorLinks_.soundProperties = propSound_;
+    propString_ = new frmPropString(program_, main_);
+    editorLinks_.stringProperties = propString_;
 
     options(); // made already when the first run showed it
     options_->setParent(main_, options_->windowFlags());
@@ -275,11 +281,14 @@ void Application::ShutDown() {
     editorLinks_.soundProperties = nullptr;
     delete things_;
     delete sounds_;
+    delete strings_;
     delete cheats_;
     delete misc_;
     delete pars_;
     delete options_;
     delete propSound_;
+    editorLinks_.stringProperties = nullptr;
+    delete propString_;
     delete about_;
     delete newFile_;
     delete startup_;

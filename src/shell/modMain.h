@@ -6,8 +6,10 @@
 #include "editors/frmEditMisc.h"
 #include "editors/frmEditPars.h"
 #include "editors/frmEditSounds.h"
+#include "editors/frmEditStrings.h"
 #include "editors/frmEditThings.h"
 #include "editors/frmPropSound.h"
+#include "editors/frmPropString.h"
 #include "resources/BassApi.h"
 #include "shell/frmAbout.h"
 #include "shell/frmMain.h"
@@ -89,6 +91,8 @@ public:
     frmEditThings* thingEditor() const { return things_; }
     frmEditSounds* soundEditor() const { return sounds_; }
     frmPropSound* soundPropertiesDialog() const { return propSound_; }
+    frmEditStrings* stringEditor() const { return strings_; }
+    frmPropString* stringPropertiesDialog() const { return propString_; }
     frmEditCheats* cheatEditor() const { return cheats_; }
     frmEditMisc* miscEditor() const { return misc_; }
     frmEditPars* parEditor() const { return pars_; }
@@ -121,6 +125,8 @@ private:
     QPointer<frmEditThings> things_;
     QPointer<frmEditSounds> sounds_;
     QPointer<frmPropSound> propSound_;
+    QPointer<frmEditStrings> strings_;
+    QPointer<frmPropString> propString_;
     QPointer<frmEditCheats> cheats_;
     QPointer<frmEditMisc> misc_;
     QPointer<frmEditPars> pars_;
