@@ -40,9 +40,8 @@ frmEditStrings::frmEditStrings(Program& program, frmMain& main, EditorLinks& lin
     editors::UseEditorFont(lvwStrings);
     lvwStrings->installEventFilter(this);
     setFocusProxy(lvwStrings);
-    connect(lvwStrings, &QTreeView::doubleClicked, this, [this] {
-        if (const std::optional<int32_t> s = selectedString()) editString(*s);
-    });
+    connect(lvwStrings, &QTreeView::doubleClicked, this,
+            [this](const QModelIndex& row) { editString(row.row()); });
 
     cmdRestore = new QPushButton("&Restore", this);
     cmdRestore->setObjectName("cmdRestore");

@@ -58,8 +58,9 @@ TEST(Startup, StepsAndWindowsAreLoggedInOrderAndExitShutsDownInOrder) {
                         {"Setting program defaults...", "Loading IWAD detect configuration...",
                          "Loading program configuration...", "Loading engine configurations...",
                          "  Loaded 3 configuration files", "Loaing custom fonts...", "Loading forms...",
-                         "  Loaded frmMain", "  Loaded frmNewFile", "  Loaded frmStartup",
-                         "Initialising BASS library...", "Applying program settings...", "Ready."}));
+                         "  Loaded frmMain", "  Loaded frmEditStrings", "  Loaded frmPropString",
+                         "  Loaded frmNewFile", "  Loaded frmStartup", "Initialising BASS library...",
+                         "Applying program settings...", "Ready."}));
 
     // A patch with its IWAD open, so shutdown has a WAD to close.
     world.answerNewFile(0, 0);
