@@ -1,8 +1,11 @@
 #include "editors/StringListModel.h"
 
 #include "core/Program.h"
+#include "engine/modTables.h"
 #include "patch/TextEscapes.h"
 #include "shell/Latin1.h"
+
+#include <QFont>
 
 #include <algorithm>
 #include <limits>
@@ -56,6 +59,13 @@ QVariant StringListModel::data(const QModelIndex& index, int role) const {
                    .trimmed()
                    .toHtmlEscaped() +
                "</div>";
+    case Qt::FontRole: {
+        // Strings the patch changes stand out.
+        if (record.text == modTables::StartingString(program_, row).text) return {};
+        QFont bold;
+        bold.setBold(true);
+        return bold;
+    }
     case Qt::TextAlignmentRole:
         if (index.column() == Number || (index.column() == LengthOrMnemonic && !extended))
             return QVariant::fromValue(Qt::AlignRight | Qt::AlignVCenter);

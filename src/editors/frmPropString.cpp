@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QTextBlock>
 #include <QVBoxLayout>
 
@@ -133,10 +134,13 @@ void frmPropString::begin(const StringEdit& edit) {
     if (edit.extended) caption += ": " + latin1::toQt(edit.mnemonic);
     setWindowTitle(caption);
     if (!sized_) {
-        // Room for a story screen: about 72 columns and a dozen lines in each box.
+        // Room for a story screen in each box (72 columns, 18 lines), as far as the
+        // screen allows.
         const QFontMetrics metrics(txtNewString->font());
-        resize(std::max(sizeHint().width(), metrics.horizontalAdvance(QString(72, 'M')) + 60),
-               std::max(sizeHint().height(), metrics.lineSpacing() * 26 + 150));
+        QSize size(std::max(sizeHint().width(), metrics.horizontalAdvance(QString(72, 'M')) + 60),
+                   std::max(sizeHint().height(), metrics.lineSpacing() * 36 + 150));
+        if (const QScreen* shown = screen()) size = size.boundedTo(shown->availableSize() * 9 / 10);
+        resize(size);
         sized_ = true;
     }
 
@@ -187,6 +191,8 @@ void frmPropString::updateCharsLeft() {
     if (edit_.extended) {
         lblCharsLeft->setText("Length: " + QString::number(lastGoodText_.size()));
         lblCharsLeft->setStyleSheet({});
+        lblCharsLeft->setToolTip({});
+        cmdAccept->setToolTip({});
         cmdAccept->setEnabled(true);
         return;
     }
@@ -194,6 +200,11 @@ void frmPropString::updateCharsLeft() {
     lblCharsLeft->setText("Characters left: " + QString::number(left));
     // An overlong text (one that opened so) must be shortened before it can be accepted.
     lblCharsLeft->setStyleSheet(left < 0 ? "color: #c00000; font-weight: bold;" : "");
+    const QString tip = left < 0 ? "The engine has room for " + QString::number(maxLength_) +
+                                       " characters here: shorten the text to accept it."
+                                 : QString();
+    lblCharsLeft->setToolTip(tip);
+    cmdAccept->setToolTip(tip);
     cmdAccept->setEnabled(left >= 0);
 }
 

@@ -10,6 +10,7 @@
 #include "patch/TextEscapes.h"
 #include "support/RealEngines.h"
 
+#include <QFont>
 #include <QFontInfo>
 #include <QHeaderView>
 #include <QLabel>
@@ -235,6 +236,12 @@ TEST(StringEditor, EnterOrADoubleClickEditsTheSelectedStringAndNothingOpensWitho
     EXPECT_EQ("11", Cell(world, kClip, 1));
     EXPECT_EQ("Got a clip!", Cell(world, kClip, 2));
     EXPECT_TRUE(SaveEnabled(world));
+    // A changed string stands out in the list.
+    const auto bold = [&](int row) {
+        return list->model()->data(list->model()->index(row, 2), Qt::FontRole).value<QFont>().bold();
+    };
+    EXPECT_TRUE(bold(kClip));
+    EXPECT_FALSE(bold(kClip - 1));
     list->scrollTo(list->model()->index(7, 0));
     const QPoint row7 = list->visualRect(list->model()->index(7, 2)).center();
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, row7);

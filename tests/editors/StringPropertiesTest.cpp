@@ -141,6 +141,8 @@ TEST(StringProperties, ATextThatOpensOverTheLimitCanBeShortenedButNotLengthened)
     w.dialog->begin(edit);
     EXPECT_EQ("Characters left: -5", w.Label("lblCharsLeft"));
     EXPECT_FALSE(w.Button("cmdAccept")->isEnabled());
+    EXPECT_EQ("The engine has room for 3 characters here: shorten the text to accept it.",
+              w.Button("cmdAccept")->toolTip().toStdString());
 
     QTest::keyClick(w.NewText(), 'x');
     EXPECT_EQ("abcdefgh", w.Shown());
@@ -156,6 +158,7 @@ TEST(StringProperties, ATextThatOpensOverTheLimitCanBeShortenedButNotLengthened)
     EXPECT_EQ("abc", w.Shown());
     EXPECT_EQ("Characters left: 0", w.Label("lblCharsLeft"));
     ASSERT_TRUE(w.Button("cmdAccept")->isEnabled());
+    EXPECT_EQ("", w.Button("cmdAccept")->toolTip().toStdString());
 
     // Restore brings the overlong text back, and Accept goes off again.
     w.Button("cmdRestore")->click();
