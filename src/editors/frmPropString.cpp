@@ -217,6 +217,7 @@ void frmPropString::tryAccept() {
     const QString shown = BoxText(txtNewString);
     if (!IsLatin1(shown)) {
         program_.ui->message(kNotLatin1, Icon::Exclamation, Buttons::OK);
+        txtNewString->setFocus();
         return;
     }
     const std::string text = PlainText(shown);
@@ -225,6 +226,7 @@ void frmPropString::tryAccept() {
         if (const std::optional<std::string> refusal =
                 modPatchFiles::UnsavableText(program_, static_cast<size_t>(edit_.index), text)) {
             program_.ui->message(*refusal, Icon::Exclamation, Buttons::OK);
+            txtNewString->setFocus();
             return;
         }
     }

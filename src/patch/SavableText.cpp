@@ -31,8 +31,9 @@ std::optional<std::string> ExtendedRefusal(std::string_view text) {
         const char next = text[at + 1];
         if (next == 'n' || next == 'r' || next == 't' || next == '"' || next == '\\')
             return "A text in a BEX patch cannot hold a backslash followed by \"n\", \"r\", \"t\", a double "
-                   "quote or another backslash: engines read such a pair as a line break or another special "
-                   "character.";
+                   "quote or another backslash (typed as \\\\n, \\\\r and so on in the box): engines read "
+                   "such a "
+                   "pair as a line break or another special character.";
     }
     if (!text.empty() && (patchlines::IsBlank(text.front()) || patchlines::IsBlank(text.back())))
         return "A text in a BEX patch cannot begin or end with a blank (a space or a tab): it is lost when "

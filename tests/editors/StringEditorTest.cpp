@@ -377,9 +377,9 @@ TEST(StringEditor, ATextThePatchCouldNotCarryBackIsRefusedAndNothingIsStored) {
     const std::string classicCr =
         "A DeHackEd patch cannot hold a carriage return (\\r) in a text. Use \\n for a line break.";
     const std::string bexPair =
-        "A text in a BEX patch cannot hold a backslash followed by \"n\", \"r\", \"t\", a "
-        "double quote or another backslash: engines read such a pair as a line break or "
-        "another special character.";
+        "A text in a BEX patch cannot hold a backslash followed by \"n\", \"r\", \"t\", a double quote or "
+        "another backslash (typed as \\\\n, \\\\r and so on in the box): engines read such a pair as a line "
+        "break or another special character.";
     const std::string blanks =
         "A text in a BEX patch cannot begin or end with a blank (a space or a tab): it is "
         "lost when the patch is read. Remove the blanks and accept again.";

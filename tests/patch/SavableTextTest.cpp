@@ -26,8 +26,8 @@ const std::string kBexTrailingBackslash =
     "A text in a BEX patch cannot end with a backslash: the patch would continue it onto the next line.";
 const std::string kBexEscapePair =
     "A text in a BEX patch cannot hold a backslash followed by \"n\", \"r\", \"t\", a double quote or "
-    "another "
-    "backslash: engines read such a pair as a line break or another special character.";
+    "another backslash (typed as \\\\n, \\\\r and so on in the box): engines read such a pair as a line "
+    "break or another special character.";
 const std::string kBexBlanks =
     "A text in a BEX patch cannot begin or end with a blank (a space or a tab): it is "
     "lost when the patch is read. Remove the blanks and accept again.";
