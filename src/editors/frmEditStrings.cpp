@@ -43,12 +43,9 @@ frmEditStrings::frmEditStrings(Program& program, frmMain& main, EditorLinks& lin
     connect(lvwStrings, &QTreeView::doubleClicked, this,
             [this](const QModelIndex& row) { editString(row.row()); });
 
-    cmdRestore = new QPushButton("&Restore", this);
-    cmdRestore->setObjectName("cmdRestore");
-    cmdRestore->setToolTip("Restore the selected string(s)");
-    cmdRestore->setAutoDefault(false);
+    cmdRestore =
+        makeButton("cmdRestore", "&Restore", "Restore the selected string(s)", [this] { restore(); });
     cmdRestore->setEnabled(false);
-    connect(cmdRestore, &QPushButton::clicked, this, [this] { restore(); });
     connect(lvwStrings->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             [this] { cmdRestore->setEnabled(lvwStrings->selectionModel()->hasSelection()); });
 

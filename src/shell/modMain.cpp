@@ -279,6 +279,7 @@ void Application::ShutDown() {
     // as their windows are built.
     editorLinks_.sounds = nullptr;
     editorLinks_.soundProperties = nullptr;
+    editorLinks_.stringProperties = nullptr;
     delete things_;
     delete sounds_;
     delete strings_;
@@ -287,7 +288,6 @@ void Application::ShutDown() {
     delete pars_;
     delete options_;
     delete propSound_;
-    editorLinks_.stringProperties = nullptr;
     delete propString_;
     delete about_;
     delete newFile_;

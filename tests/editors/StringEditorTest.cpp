@@ -3,7 +3,7 @@
 // engines.
 #include "EditorTesting.h"
 
-#include "editors/EditorFields.h"
+#include "core/FileIO.h"
 #include "editors/frmEditStrings.h"
 #include "editors/frmPropString.h"
 #include "engine/modTables.h"
@@ -61,12 +61,6 @@ bool StringsAsTheyStart(ShellWorld& world) {
     for (size_t i = 0; i < strings.size(); ++i)
         if (!(strings[i] == modTables::StartingString(world.program(), i))) return false;
     return true;
-}
-std::string SaveAs(ShellWorld& world, const std::string& name) {
-    const std::string path = world.dir.file(name);
-    world.files().answer(path);
-    world.trigger("FileSaveAs");
-    return ReadAll(path);
 }
 
 // Stands in for the string properties dialog: answers are queued; a call without an
@@ -300,7 +294,8 @@ TEST(StringEditor, RestoreAsksAndPutsBackTheEnginesOwnText) {
         EXPECT_EQ(StartingText(world, second), PatchText(world, second));
         EXPECT_TRUE(SaveEnabled(world));
         // The engine's own texts everywhere: nothing to write.
-        const std::string text = SaveAs(world, row == kDoomRow ? "restored.deh" : "restored.bex");
+        const std::string text =
+            SaveAs(world, world.dir.file(row == kDoomRow ? "restored.deh" : "restored.bex"));
         EXPECT_EQ(std::string::npos, text.find("Text ")) << text;
         EXPECT_EQ(std::string::npos, text.find("[STRINGS]")) << text;
     }
@@ -347,9 +342,7 @@ TEST(StringEditor, AnEditedTextIsSavedAndOpensAgainAsTyped) {
         EXPECT_EQ(c.typed.has_value(), SaveEnabled(world));
 
         const std::string path = world.dir.file(c.engineRow == kDoomRow ? "texts.deh" : "texts.bex");
-        world.files().answer(path);
-        world.trigger("FileSaveAs");
-        const std::string text = ReadAll(path);
+        const std::string text = SaveAs(world, path);
         if (c.written.empty()) {
             EXPECT_EQ(std::string::npos, text.find("Text ")) << text;
             EXPECT_EQ(std::string::npos, text.find("[STRINGS]")) << text;
@@ -440,22 +433,21 @@ TEST(StringEditor, ShowsWhatAnotherEditorStored) {
     EXPECT_FALSE(SaveEnabled(world));
 
     // The editor's own stores are announced.
-    std::vector<int32_t> heard;
-    QObject::connect(&events, &PatchEvents::changed, [&](PatchTable table, int32_t index, const QObject*) {
-        if (table == PatchTable::Strings) heard.push_back(index);
-    });
+    const HeardStores heard(world.app->editorLinks(), PatchTable::Strings);
     ScriptedStringProperties dialog;
     dialog.link(world);
     dialog.answers = {"Clip?"};
     SelectRow(world, kClip);
     QTest::keyClick(List(world), Qt::Key_Return);
-    EXPECT_EQ((std::vector<int32_t>{kClip}), heard);
+    EXPECT_EQ((std::vector<int32_t>{kClip}), heard.indexes);
 }
 
 // Texts edited in the dialog, saved and loaded into the engines: a classic patch into
 // Chocolate Doom, which prints its start-up messages from the texts, and an extended
 // one into Woof, which logs every text it takes. Neither complains.
 TEST(StringEditor, RealEnginesTakeTheEditedTexts) {
+    for (const std::string& engine : {kChocolate, kWoof})
+        if (!fileio::FileExists(engine)) GTEST_SKIP() << engine << " is not installed";
     EngineRunner runner;
     {
         ShellWorld world(true);
@@ -470,8 +462,7 @@ TEST(StringEditor, RealEnginesTakeTheEditedTexts) {
         });
         ASSERT_EQ("M_Init: Zembrak3 was here.\n", PatchText(world, kMiscInit));
         const std::string path = world.dir.file("texts.deh");
-        world.files().answer(path);
-        world.trigger("FileSaveAs");
+        SaveAs(world, path);
 
         const EngineRun chocolate = runner.Chocolate(path);
         EXPECT_TRUE(chocolate.timed) << chocolate.log;
@@ -491,8 +482,7 @@ TEST(StringEditor, RealEnginesTakeTheEditedTexts) {
             Click(d, "cmdAccept");
         });
         const std::string path = world.dir.file("texts.bex");
-        world.files().answer(path);
-        world.trigger("FileSaveAs");
+        SaveAs(world, path);
 
         const EngineRun woof = runner.Woof(path);
         EXPECT_TRUE(woof.timed);
