@@ -2,9 +2,11 @@
 // How an editor reaches into the state and sound editors: jumping to a state or sound
 // and taking over the one selected there. Those editors implement the interfaces and
 // register themselves in EditorLinks; while a link is missing, the actions that need
-// it do nothing. The dialogs that collect a choice for an editor are registered here
-// too. Every store an editor makes is announced through `events`.
+// it do nothing. The dialogs that collect a choice for an editor (the modal
+// selectors and property dialogs) are registered here too. Every store an editor
+// makes is announced through `events`.
 #include "editors/PatchEvents.h"
+#include "editors/SelectorPorts.h"
 
 #include <cstdint>
 #include <optional>
@@ -38,5 +40,8 @@ struct EditorLinks {
     StateEditorLink* states = nullptr;
     SoundEditorLink* sounds = nullptr;
     SoundProperties* soundProperties = nullptr;
+    StateSelector* stateSelector = nullptr;
+    ActionSelector* actionSelector = nullptr;
+    SpriteSelector* spriteSelector = nullptr;
     PatchEvents events;
 };

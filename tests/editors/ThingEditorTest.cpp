@@ -520,6 +520,7 @@ TEST(ThingEditor, NameLabelsAndTakeOverButtonsReachTheStateAndSoundEditors) {
     };
 
     // Without those editors every jump and take-over does nothing.
+    world.app->editorLinks().states = nullptr;
     for (const char* name : {"lblPainStateS", "cmdSpawnStateA", "lblAlertSoundS", "cmdAlertSoundA"})
         click(name);
     EXPECT_TRUE(DefaultThing(world, kImp) == PatchThing(world, kImp));
