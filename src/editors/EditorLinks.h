@@ -21,9 +21,6 @@ public:
     virtual void selectSingleState(int32_t stateIndex, int32_t thingIndex, int32_t weaponIndex) = 0;
     // The state number of the row selected in the state list; nullopt with no selection.
     virtual std::optional<int32_t> selectedState() const = 0;
-    // Thing `thingIndex` has a new name in the patch tables; its row of the thing filter
-    // list follows.
-    virtual void thingRenamed(int32_t thingIndex) = 0;
 };
 
 class SoundEditorLink {

@@ -491,10 +491,6 @@ void frmEditStates::selectSingleState(int32_t stateIndex, int32_t thingIndex, in
     showSelection();
 }
 
-void frmEditStates::thingRenamed(int32_t thingIndex) {
-    patchStored(PatchTable::Things, thingIndex);
-}
-
 void frmEditStates::patchStored(PatchTable table, int32_t index) {
     const auto rename = [index](QComboBox* combo, const std::vector<std::string>& names) {
         for (int row = 0; row < combo->count() && static_cast<size_t>(row) < names.size(); ++row)

@@ -36,7 +36,6 @@ public:
 
     void selectSingleState(int32_t stateIndex, int32_t thingIndex, int32_t weaponIndex) override;
     std::optional<int32_t> selectedState() const override;
-    void thingRenamed(int32_t thingIndex) override;
 
     // The model of every state, which the state selector shows as well.
     StateListModel& stateModel() { return *model_; }
