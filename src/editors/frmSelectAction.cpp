@@ -20,7 +20,8 @@ frmSelectAction::frmSelectAction(Program& program, QWidget* parent) : QDialog(pa
     lstActions->setObjectName("lstActions");
     lstActions->setUniformItemSizes(true);
     editors::UseEditorFont(lstActions);
-    connect(lstActions, &QListWidget::currentRowChanged, this, [this](int row) { showAction(row); });
+    // The labels follow the selection: a focused list may have a current row that is not chosen.
+    connect(lstActions, &QListWidget::itemSelectionChanged, this, [this] { showAction(selectedRow()); });
     connect(lstActions, &QListWidget::itemDoubleClicked, this, [this] { accept(); });
 
     lblActionTitle = new QLabel(this);
@@ -66,7 +67,12 @@ void frmSelectAction::fillStaticData() {
     actions_ = editors::ActionList(program_);
     lstActions->clear();
     for (const editors::ActionEntry& action : actions_) lstActions->addItem(action.mnemonic);
-    showAction(lstActions->currentRow());
+    showAction(selectedRow());
+}
+
+int frmSelectAction::selectedRow() const {
+    const QList<QListWidgetItem*> items = lstActions->selectedItems();
+    return items.isEmpty() ? -1 : lstActions->row(items.front());
 }
 
 std::optional<int32_t> frmSelectAction::selectAction(int32_t preselect) {
@@ -98,10 +104,9 @@ void frmSelectAction::showAction(int row) {
 }
 
 void frmSelectAction::accept() {
-    const int row = lstActions->currentRow();
-    const bool selected = row >= 0 && lstActions->item(row)->isSelected();
+    const int row = selectedRow();
     // Accept with nothing selected is Cancel.
-    if (selected && static_cast<size_t>(row) < actions_.size())
+    if (row >= 0 && static_cast<size_t>(row) < actions_.size())
         choice_ = actions_[static_cast<size_t>(row)].value;
     else
         choice_.reset();

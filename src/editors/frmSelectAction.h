@@ -33,6 +33,7 @@ public:
 
 private:
     void showAction(int row);
+    int selectedRow() const;
 
     Program& program_;
     std::vector<editors::ActionEntry> actions_;

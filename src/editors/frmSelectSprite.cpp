@@ -28,8 +28,11 @@ frmSelectSprite::frmSelectSprite(Program& program, QWidget* parent) : QDialog(pa
     lstSprites->setUniformItemSizes(true);
     editors::UseEditorFont(lstSprites);
     lstSprites->setFixedWidth(QFontMetrics(editors::EditorFont()).horizontalAdvance("MMMMMM") + 40);
-    connect(lstSprites, &QListWidget::currentRowChanged, this, [this](int row) {
-        if (!updating_) spriteClicked(row);
+    // A focused list may have a current row that is not chosen: the selection counts.
+    connect(lstSprites, &QListWidget::itemSelectionChanged, this, [this] {
+        if (updating_) return;
+        const QList<QListWidgetItem*> items = lstSprites->selectedItems();
+        if (!items.isEmpty()) spriteClicked(lstSprites->row(items.front()));
     });
     connect(lstSprites, &QListWidget::itemDoubleClicked, this, [this] { accept(); });
 
@@ -181,10 +184,10 @@ void frmSelectSprite::preview() {
 }
 
 void frmSelectSprite::accept() {
-    const int row = lstSprites->currentRow();
+    const QList<QListWidgetItem*> items = lstSprites->selectedItems();
     // Accept with nothing selected is Cancel.
-    if (row >= 0 && lstSprites->item(row)->isSelected())
-        choice_ = SpriteChoice{row, frame_};
+    if (!items.isEmpty())
+        choice_ = SpriteChoice{lstSprites->row(items.front()), frame_};
     else
         choice_.reset();
     QDialog::accept();
