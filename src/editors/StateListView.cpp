@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QDateTime>
 #include <QHeaderView>
+#include <QScrollBar>
 
 StateListView::StateListView(QWidget* parent) : QTreeView(parent) {
     editors::UseEditorFont(this);
@@ -32,6 +33,15 @@ void StateListView::fitColumns() {
                         header()->fontMetrics().horizontalAdvance(
                             model() ? model()->headerData(c, Qt::Horizontal).toString() : QString())) +
                    pad);
+}
+
+QSize StateListView::sizeHint() const {
+    int width = 2 * frameWidth() + verticalScrollBar()->sizeHint().width();
+    for (int c = 0; c < header()->count(); ++c) width += columnWidth(c);
+    // The action names need room too.
+    width += QFontMetrics(font()).horizontalAdvance("MMMMMMMMMMMM");
+    const int row = std::max(sizeHintForRow(0), fontMetrics().height() + 2);
+    return {width, header()->sizeHint().height() + 30 * row + 2 * frameWidth()};
 }
 
 int StateListView::rowAtOrAfter(int state) const {

@@ -15,6 +15,8 @@ public:
     int rowAtOrAfter(int state) const;
 
     void keyboardSearch(const QString& search) override;
+    // Wide enough for every column, some thirty rows high.
+    QSize sizeHint() const override;
 
 private:
     QString typed_;

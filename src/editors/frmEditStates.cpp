@@ -82,7 +82,6 @@ frmEditStates::frmEditStates(Program& program, frmMain& main, EditorLinks& links
     listed_->setSourceModel(model_);
     buildControls();
     buildLayout();
-    resize(1040, 640);
     loaded();
 }
 
@@ -180,7 +179,7 @@ void frmEditStates::buildControls() {
 
     picSprite = new PictureBox(framEditor);
     picSprite->setObjectName("picSprite");
-    picSprite->setMinimumSize(200, 160);
+    picSprite->setMinimumSize(240, 200);
     QPalette black = picSprite->palette();
     black.setColor(QPalette::Window, Qt::black);
     picSprite->setPalette(black);

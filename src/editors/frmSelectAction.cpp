@@ -117,3 +117,9 @@ void frmSelectAction::reject() {
     choice_.reset();
     QDialog::reject();
 }
+
+void frmSelectAction::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    const QModelIndex current = lstActions->currentIndex();
+    if (current.isValid()) lstActions->scrollTo(current, QAbstractItemView::PositionAtCenter);
+}

@@ -197,3 +197,9 @@ void frmSelectSprite::reject() {
     choice_.reset();
     QDialog::reject();
 }
+
+void frmSelectSprite::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    const QModelIndex current = lstSprites->currentIndex();
+    if (current.isValid()) lstSprites->scrollTo(current, QAbstractItemView::PositionAtCenter);
+}

@@ -36,6 +36,10 @@ public:
     void accept() override;
     void reject() override;
 
+protected:
+    // Laid out only now: the chosen row comes to the middle of the list.
+    void showEvent(QShowEvent* event) override;
+
 private:
     void spriteClicked(int row);
     void frameEdited();

@@ -88,3 +88,9 @@ void frmSelectState::reject() {
     choice_.reset();
     QDialog::reject();
 }
+
+void frmSelectState::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    const QModelIndex current = lvwSelectStates->currentIndex();
+    if (current.isValid()) lvwSelectStates->scrollTo(current, QAbstractItemView::PositionAtCenter);
+}

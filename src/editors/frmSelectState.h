@@ -31,6 +31,10 @@ public:
     void accept() override;
     void reject() override;
 
+protected:
+    // Laid out only now: the chosen row comes to the middle of the list.
+    void showEvent(QShowEvent* event) override;
+
 private:
     std::optional<int32_t> selectedRow() const;
     void selectRow(int row);
