@@ -180,9 +180,7 @@ void frmEditStates::buildControls() {
     picSprite = new PictureBox(framEditor);
     picSprite->setObjectName("picSprite");
     picSprite->setMinimumSize(240, 200);
-    QPalette black = picSprite->palette();
-    black.setColor(QPalette::Window, Qt::black);
-    picSprite->setPalette(black);
+    picSprite->setBackground(Qt::black);
 
     cmdRestore = new QPushButton("&Restore", framEditor);
     cmdRestore->setObjectName("cmdRestore");
@@ -618,6 +616,7 @@ void frmEditStates::applyEdits(Edit edit) {
     const std::vector<int32_t> states = selectedStates();
     const bool litSet = chkLit->checkState() != Qt::PartiallyChecked;
     const bool lit = chkLit->checkState() == Qt::Checked;
+    const auto withLit = [lit](int32_t frame) { return lit ? frame | kFullBright : frame & ~kFullBright; };
     int32_t first = -1, last = -1, count = 0;
     for (const int32_t s : states) {
         // State 0 is the engine's empty state: never changed by edits.
@@ -632,13 +631,10 @@ void frmEditStates::applyEdits(Edit edit) {
             // user set the box.
             state.spriteSubnumber =
                 (state.spriteSubnumber & kFullBright) | (workState_.spriteSubnumber & ~kFullBright);
-            if (litSet)
-                state.spriteSubnumber =
-                    lit ? state.spriteSubnumber | kFullBright : state.spriteSubnumber & ~kFullBright;
+            if (litSet) state.spriteSubnumber = withLit(state.spriteSubnumber);
             break;
         case Edit::Lit:
-            state.spriteSubnumber =
-                lit ? state.spriteSubnumber | kFullBright : state.spriteSubnumber & ~kFullBright;
+            state.spriteSubnumber = withLit(state.spriteSubnumber);
             break;
         case Edit::Next:
             state.nextFrame = workState_.nextFrame;

@@ -11,10 +11,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-frmSelectAction::frmSelectAction(Program& program, QWidget* parent) : QDialog(parent), program_(program) {
-    setObjectName("frmSelectAction");
-    setWindowTitle("Actions");
-    setWindowModality(Qt::ApplicationModal);
+frmSelectAction::frmSelectAction(Program& program, QWidget* parent)
+    : SelectorDialog("frmSelectAction", "Actions", parent), program_(program) {
 
     lstActions = new QListWidget(this);
     lstActions->setObjectName("lstActions");
@@ -36,31 +34,19 @@ frmSelectAction::frmSelectAction(Program& program, QWidget* parent) : QDialog(pa
     lblDescription->setTextFormat(Qt::PlainText);
     lblDescription->setMinimumWidth(280);
 
-    cmdAccept = new QPushButton("&Accept", this);
-    cmdAccept->setObjectName("cmdAccept");
-    cmdAccept->setDefault(true);
-    connect(cmdAccept, &QPushButton::clicked, this, &frmSelectAction::accept);
-    cmdCancel = new QPushButton("&Cancel", this);
-    cmdCancel->setObjectName("cmdCancel");
-    cmdCancel->setAutoDefault(false);
-    connect(cmdCancel, &QPushButton::clicked, this, &frmSelectAction::reject);
-
     auto* text = new QVBoxLayout;
     text->addWidget(lblActionTitle);
     text->addWidget(lblDescription, 1);
     auto* columns = new QHBoxLayout;
     columns->addWidget(lstActions, 1);
     columns->addLayout(text, 1);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(cmdAccept);
-    buttons->addWidget(cmdCancel);
+    QHBoxLayout* buttons = buttonRow();
     auto* root = new QVBoxLayout(this);
     root->addLayout(columns, 1);
     root->addLayout(buttons);
     resize(620, 420);
 
-    program_.programLog.Add("  Loaded " + latin1::fromQt(objectName()));
+    loaded(program, lstActions);
 }
 
 void frmSelectAction::fillStaticData() {
@@ -116,10 +102,4 @@ void frmSelectAction::accept() {
 void frmSelectAction::reject() {
     choice_.reset();
     QDialog::reject();
-}
-
-void frmSelectAction::showEvent(QShowEvent* event) {
-    QDialog::showEvent(event);
-    const QModelIndex current = lstActions->currentIndex();
-    if (current.isValid()) lstActions->scrollTo(current, QAbstractItemView::PositionAtCenter);
 }

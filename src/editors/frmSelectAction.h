@@ -2,20 +2,18 @@
 // The action selector: the engine's actions by mnemonic, with the chosen one's name and
 // description. Modal; Accept, Enter and a double-click choose, Cancel, Escape and the
 // close box do not.
+#include "editors/SelectorDialog.h"
 #include "editors/SelectorPorts.h"
 #include "editors/StateTexts.h"
-
-#include <QDialog>
 
 #include <optional>
 #include <vector>
 
 class QLabel;
 class QListWidget;
-class QPushButton;
 struct Program;
 
-class frmSelectAction : public QDialog, public ActionSelector {
+class frmSelectAction : public SelectorDialog, public ActionSelector {
     Q_OBJECT
 public:
     explicit frmSelectAction(Program& program, QWidget* parent = nullptr);
@@ -31,10 +29,6 @@ public:
     void accept() override;
     void reject() override;
 
-protected:
-    // Laid out only now: the chosen row comes to the middle of the list.
-    void showEvent(QShowEvent* event) override;
-
 private:
     void showAction(int row);
     int selectedRow() const;
@@ -44,7 +38,5 @@ private:
     QListWidget* lstActions;
     QLabel* lblActionTitle;
     QLabel* lblDescription;
-    QPushButton* cmdAccept;
-    QPushButton* cmdCancel;
     std::optional<int32_t> choice_;
 };

@@ -18,10 +18,8 @@
 
 using editors::kFullBright;
 
-frmSelectSprite::frmSelectSprite(Program& program, QWidget* parent) : QDialog(parent), program_(program) {
-    setObjectName("frmSelectSprite");
-    setWindowTitle("Sprites");
-    setWindowModality(Qt::ApplicationModal);
+frmSelectSprite::frmSelectSprite(Program& program, QWidget* parent)
+    : SelectorDialog("frmSelectSprite", "Sprites", parent), program_(program) {
 
     lstSprites = new QListWidget(this);
     lstSprites->setObjectName("lstSprites");
@@ -72,21 +70,10 @@ frmSelectSprite::frmSelectSprite(Program& program, QWidget* parent) : QDialog(pa
     picPreview = new PictureBox(this);
     picPreview->setObjectName("picPreview");
     picPreview->setFixedSize(293, 265);
-    QPalette black = picPreview->palette();
-    black.setColor(QPalette::Window, Qt::black);
-    picPreview->setPalette(black);
+    picPreview->setBackground(Qt::black);
     lblSpriteName = new QLabel("-", this);
     lblSpriteName->setObjectName("lblSpriteName");
     editors::UseEditorFont(lblSpriteName);
-
-    cmdAccept = new QPushButton("&Accept", this);
-    cmdAccept->setObjectName("cmdAccept");
-    cmdAccept->setDefault(true);
-    connect(cmdAccept, &QPushButton::clicked, this, &frmSelectSprite::accept);
-    cmdCancel = new QPushButton("&Cancel", this);
-    cmdCancel->setObjectName("cmdCancel");
-    cmdCancel->setAutoDefault(false);
-    connect(cmdCancel, &QPushButton::clicked, this, &frmSelectSprite::reject);
 
     auto* frameRow = new QHBoxLayout;
     frameRow->addWidget(lblFrame);
@@ -98,17 +85,14 @@ frmSelectSprite::frmSelectSprite(Program& program, QWidget* parent) : QDialog(pa
     right->addLayout(frameRow);
     right->addWidget(picPreview);
     right->addStretch(1);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(cmdAccept);
-    buttons->addWidget(cmdCancel);
+    QHBoxLayout* buttons = buttonRow();
     right->addLayout(buttons);
     auto* root = new QHBoxLayout(this);
     root->addWidget(lstSprites);
     root->addLayout(right);
     setMinimumHeight(360);
 
-    program_.programLog.Add("  Loaded " + latin1::fromQt(objectName()));
+    loaded(program, lstSprites);
 }
 
 void frmSelectSprite::fillStaticData() {
@@ -196,10 +180,4 @@ void frmSelectSprite::accept() {
 void frmSelectSprite::reject() {
     choice_.reset();
     QDialog::reject();
-}
-
-void frmSelectSprite::showEvent(QShowEvent* event) {
-    QDialog::showEvent(event);
-    const QModelIndex current = lstSprites->currentIndex();
-    if (current.isValid()) lstSprites->scrollTo(current, QAbstractItemView::PositionAtCenter);
 }

@@ -2,9 +2,8 @@
 // The sprite selector: every sprite name, a frame field with up and down arrows and a
 // preview of the chosen frame. Modal; Accept, Enter and a double-click choose, Cancel,
 // Escape and the close box do not.
+#include "editors/SelectorDialog.h"
 #include "editors/SelectorPorts.h"
-
-#include <QDialog>
 
 #include <optional>
 
@@ -12,11 +11,10 @@ class PictureBox;
 class QLabel;
 class QLineEdit;
 class QListWidget;
-class QPushButton;
 class QToolButton;
 struct Program;
 
-class frmSelectSprite : public QDialog, public SpriteSelector {
+class frmSelectSprite : public SelectorDialog, public SpriteSelector {
     Q_OBJECT
 public:
     explicit frmSelectSprite(Program& program, QWidget* parent = nullptr);
@@ -35,10 +33,6 @@ public:
 
     void accept() override;
     void reject() override;
-
-protected:
-    // Laid out only now: the chosen row comes to the middle of the list.
-    void showEvent(QShowEvent* event) override;
 
 private:
     void spriteClicked(int row);
@@ -60,6 +54,4 @@ private:
     QToolButton* udFrameDown;
     PictureBox* picPreview;
     QLabel* lblSpriteName;
-    QPushButton* cmdAccept;
-    QPushButton* cmdCancel;
 };

@@ -9,10 +9,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-frmSelectState::frmSelectState(Program& program, StateListModel& states, QWidget* parent) : QDialog(parent) {
-    setObjectName("frmSelectState");
-    setWindowTitle("State Selector");
-    setWindowModality(Qt::ApplicationModal);
+frmSelectState::frmSelectState(Program& program, StateListModel& states, QWidget* parent)
+    : SelectorDialog("frmSelectState", "State Selector", parent) {
 
     lvwSelectStates = new StateListView(this);
     lvwSelectStates->setObjectName("lvwSelectStates");
@@ -21,25 +19,13 @@ frmSelectState::frmSelectState(Program& program, StateListModel& states, QWidget
     lvwSelectStates->fitColumns();
     connect(lvwSelectStates, &QAbstractItemView::doubleClicked, this, [this] { accept(); });
 
-    cmdAccept = new QPushButton("&Accept", this);
-    cmdAccept->setObjectName("cmdAccept");
-    cmdAccept->setDefault(true);
-    connect(cmdAccept, &QPushButton::clicked, this, &frmSelectState::accept);
-    cmdCancel = new QPushButton("&Cancel", this);
-    cmdCancel->setObjectName("cmdCancel");
-    cmdCancel->setAutoDefault(false);
-    connect(cmdCancel, &QPushButton::clicked, this, &frmSelectState::reject);
-
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(cmdAccept);
-    buttons->addWidget(cmdCancel);
+    QHBoxLayout* buttons = buttonRow();
     auto* root = new QVBoxLayout(this);
     root->addWidget(lvwSelectStates, 1);
     root->addLayout(buttons);
     resize(720, 520);
 
-    program.programLog.Add("  Loaded " + latin1::fromQt(objectName()));
+    loaded(program, lvwSelectStates);
 }
 
 std::optional<int32_t> frmSelectState::selectState(int32_t preselect) {
@@ -87,10 +73,4 @@ void frmSelectState::accept() {
 void frmSelectState::reject() {
     choice_.reset();
     QDialog::reject();
-}
-
-void frmSelectState::showEvent(QShowEvent* event) {
-    QDialog::showEvent(event);
-    const QModelIndex current = lvwSelectStates->currentIndex();
-    if (current.isValid()) lvwSelectStates->scrollTo(current, QAbstractItemView::PositionAtCenter);
 }

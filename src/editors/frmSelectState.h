@@ -2,18 +2,16 @@
 // The state selector: every state of the patch tables in one list, to pick the next
 // state of the state editor. Modal; Accept, Enter and a double-click choose, Cancel,
 // Escape and the close box do not.
+#include "editors/SelectorDialog.h"
 #include "editors/SelectorPorts.h"
-
-#include <QDialog>
 
 #include <optional>
 
-class QPushButton;
 class StateListModel;
 class StateListView;
 struct Program;
 
-class frmSelectState : public QDialog, public StateSelector {
+class frmSelectState : public SelectorDialog, public StateSelector {
     Q_OBJECT
 public:
     frmSelectState(Program& program, StateListModel& states, QWidget* parent = nullptr);
@@ -31,17 +29,11 @@ public:
     void accept() override;
     void reject() override;
 
-protected:
-    // Laid out only now: the chosen row comes to the middle of the list.
-    void showEvent(QShowEvent* event) override;
-
 private:
     std::optional<int32_t> selectedRow() const;
     void selectRow(int row);
 
     StateListView* lvwSelectStates;
-    QPushButton* cmdAccept;
-    QPushButton* cmdCancel;
     std::optional<int32_t> choice_;
     int lastRow_ = -1;
 };
