@@ -10,6 +10,7 @@
 #include "engine/modTables.h"
 #include "support/ScriptedSelectors.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QHeaderView>
@@ -291,6 +292,29 @@ TEST(StateEditor, TheThingAndWeaponFiltersListExactlyTheStatesTheirFieldsLeadTo)
     EXPECT_EQ(Reached(t, {pistol.deselectFrame, pistol.selectFrame, pistol.bobbingFrame, pistol.shootingFrame,
                           pistol.firingFrame}),
               Listed(world));
+    EXPECT_FALSE(SaveEnabled(world));
+}
+
+TEST(StateEditor, TypingANumberInTheListJumpsToThatState) {
+    ShellWorld world(true);
+    StartWithNewPatch(world, kDoomRow);
+    Open(world);
+    QTreeView* list = List(world);
+    list->setFocus();
+    QTest::keyClicks(list, "450");
+    EXPECT_EQ(std::vector<int32_t>{450}, Editor(world).selectedStates());
+    EXPECT_EQ(450, Editor(world).currentState());
+    // In a filtered list, to the next state listed after the number.
+    Get<QRadioButton>(world, "optFilterThings")->click();
+    Choose(Get<QComboBox>(world, "cmbFilterThings"), kImp);
+    const std::vector<int32_t> imp = Listed(world);
+    const int32_t gap =
+        *std::adjacent_find(imp.begin(), imp.end(), [](int32_t a, int32_t b) { return b > a + 1; });
+    QTest::qWait(QApplication::keyboardInputInterval() + 50);
+    list->setFocus();
+    QTest::keyClicks(list, QString::number(gap + 1));
+    EXPECT_EQ(std::vector<int32_t>{*std::upper_bound(imp.begin(), imp.end(), gap)},
+              Editor(world).selectedStates());
     EXPECT_FALSE(SaveEnabled(world));
 }
 
