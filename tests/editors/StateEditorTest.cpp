@@ -578,6 +578,22 @@ TEST(StateEditor, ActionsInAClassicPatch) {
     DoubleClickRow(world, acting);
     EXPECT_EQ(32, p.patchTables.stateActions[static_cast<size_t>(acting)]);
     EXPECT_TRUE(selectors.allUsed());
+
+    // Nullifying means action 0, wherever the configuration lists it.
+    auto reordered = std::make_shared<SettingsMap>();
+    reordered->set("30", p.engine.actionDescriptions->get("30"));
+    for (const auto& [key, value] : *p.engine.actionDescriptions)
+        if (key != "30") reordered->set(key, value);
+    p.engine.actionDescriptions = reordered;
+    Editor(world).fillStaticData();
+    ClickRow(world, acting);
+    ASSERT_EQ("Chase", Actions(world)->itemText(0).toStdString());
+    Choose(Actions(world), 0);
+    EXPECT_EQ(30, p.patchTables.stateActions[static_cast<size_t>(acting)]);
+    world.ui.expectMessage("Nullifying states is only possible in extended Dehacked patches.",
+                           Icon::Exclamation);
+    Choose(Actions(world), ActionRowOf(world, "NULL"));
+    EXPECT_EQ(30, p.patchTables.stateActions[static_cast<size_t>(acting)]);
 }
 
 TEST(StateEditor, ActionsInAnExtendedPatch) {
