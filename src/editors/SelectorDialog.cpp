@@ -1,6 +1,7 @@
 #include "editors/SelectorDialog.h"
 
 #include "core/Program.h"
+#include "shell/DialogButtons.h"
 #include "shell/Latin1.h"
 
 #include <QAbstractItemView>
@@ -12,13 +13,10 @@ SelectorDialog::SelectorDialog(const QString& name, const QString& caption, QWid
     setObjectName(name);
     setWindowTitle(caption);
     setWindowModality(Qt::ApplicationModal);
-    cmdAccept = new QPushButton("&Accept", this);
-    cmdAccept->setObjectName("cmdAccept");
-    cmdAccept->setDefault(true);
+    const dialogbuttons::AcceptCancel buttons = dialogbuttons::MakeAcceptCancel(this);
+    cmdAccept = buttons.accept;
+    cmdCancel = buttons.cancel;
     connect(cmdAccept, &QPushButton::clicked, this, [this] { accept(); });
-    cmdCancel = new QPushButton("&Cancel", this);
-    cmdCancel->setObjectName("cmdCancel");
-    cmdCancel->setAutoDefault(false);
     connect(cmdCancel, &QPushButton::clicked, this, [this] { reject(); });
 }
 
