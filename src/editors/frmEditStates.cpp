@@ -49,14 +49,6 @@ protected:
     }
 };
 
-QPushButton* BrowseButton(QWidget* parent, const char* name, const char* toolTip) {
-    auto* button = new QPushButton("...", parent);
-    button->setObjectName(name);
-    button->setToolTip(toolTip);
-    button->setAutoDefault(false);
-    return button;
-}
-
 QLabel* Label(QWidget* parent, const char* name, const char* text) {
     auto* label = new QLabel(text, parent);
     label->setObjectName(name);
@@ -150,12 +142,11 @@ void frmEditStates::buildControls() {
     txtParameter2 =
         number("txtParameter2", "Second parameter", Edit::Parameter2, -32767, [] { return 32768; });
 
-    cmdSpriteBrowse = BrowseButton(framEditor, "cmdSpriteBrowse", "Browse for a sprite");
-    connect(cmdSpriteBrowse, &QPushButton::clicked, this, [this] { browseSprite(); });
-    cmdNextStateBrowse = BrowseButton(framEditor, "cmdNextStateBrowse", "Browse for a state");
-    connect(cmdNextStateBrowse, &QPushButton::clicked, this, [this] { browseNextState(); });
-    cmdActionBrowse = BrowseButton(framEditor, "cmdActionBrowse", "Browse for a state's action");
-    connect(cmdActionBrowse, &QPushButton::clicked, this, [this] { browseAction(); });
+    cmdSpriteBrowse = makeButton("cmdSpriteBrowse", "...", "Browse for a sprite", [this] { browseSprite(); });
+    cmdNextStateBrowse =
+        makeButton("cmdNextStateBrowse", "...", "Browse for a state", [this] { browseNextState(); });
+    cmdActionBrowse =
+        makeButton("cmdActionBrowse", "...", "Browse for a state's action", [this] { browseAction(); });
 
     chkLit = new LitBox("Always lit", framEditor);
     chkLit->setObjectName("chkLit");
@@ -182,11 +173,7 @@ void frmEditStates::buildControls() {
     picSprite->setMinimumSize(240, 200);
     picSprite->setBackground(Qt::black);
 
-    cmdRestore = new QPushButton("&Restore", framEditor);
-    cmdRestore->setObjectName("cmdRestore");
-    cmdRestore->setToolTip("Restore the selected state(s)");
-    cmdRestore->setAutoDefault(false);
-    connect(cmdRestore, &QPushButton::clicked, this, [this] { restore(); });
+    cmdRestore = makeButton("cmdRestore", "&Restore", "Restore the selected state(s)", [this] { restore(); });
 
     lblFilter = Label(this, "lblFilter", "Filter");
     optFilterDisabled = Option(this, "optFilterDisabled", "Disabled");
