@@ -1,6 +1,8 @@
 // Start-up to the main window, Open of a large patch to the refreshed window, and the
 // sound editor's list, with the shipped engines and Freedoom's IWAD; offscreen, every
 // question answered at once.
+#include "ShellBenchSupport.h"
+
 #include "core/FileIO.h"
 #include "editors/SoundProperties.h"
 #include "editors/frmEditSounds.h"
@@ -24,52 +26,7 @@
 namespace {
 
 namespace fs = std::filesystem;
-
-const std::string kIwad = "/usr/share/games/doom/freedoom2.wad";
-const std::string kPatch = std::string(Z3_SHARED_DIR) + "/corpus/patches/batman.deh";
-
-struct AnswerEverything : UserInterface {
-    Answer message(const std::string&, Icon, Buttons buttons) override {
-        return buttons == Buttons::OK ? Answer::OK : Answer::Yes;
-    }
-    std::optional<std::string> input(const std::string&, const std::string&, const std::string&) override {
-        return std::nullopt;
-    }
-};
-
-// Settings past the first run with Freedoom listed and Doom 1.9 (row 1) last used.
-std::string MakeSettingsFolder() {
-    const fs::path folder = fs::temp_directory_path() / ("z3bench-shell-" + std::to_string(::getpid()));
-    fs::create_directories(folder);
-    std::ofstream(folder / "zembrak3.cfg")
-        << "Type = \"Zembrak3 Program Configuration file\";\r\n"
-           "IWADs\r\n{\r\n\twad0 = \""
-        << kIwad
-        << ";Freedoom: Phase 2\";\r\n}\r\nrecentFiles\r\n{\r\n}\r\n"
-           "createBackup = 1;\r\nfirstRun = 0;\r\nlastConfig = 1;\r\nlastIWAD = 0;\r\n";
-    return folder.string();
-}
-
-modMain::StartOptions Options(UserInterface& ui, const std::string& settings) {
-    modMain::StartOptions o;
-    o.programFolder = Z3_PROGRAM_DIR;
-    o.settingsFolder = settings;
-    o.ui = &ui;
-    o.endProcess = [](int) {};
-    return o;
-}
-
-// Clicks `button` of the next modal dialog of the given kind as soon as it shows.
-template <typename Dialog> void AnswerNext(const char* button) {
-    auto* timer = new QTimer;
-    QObject::connect(timer, &QTimer::timeout, [timer, button] {
-        if (auto* d = qobject_cast<Dialog*>(QApplication::activeModalWidget())) {
-            timer->deleteLater();
-            QTimer::singleShot(0, d, [d, button] { d->template findChild<QPushButton*>(button)->click(); });
-        }
-    });
-    timer->start(0);
-}
+using namespace shellbench;
 
 void BM_StartToMainWindowShown(benchmark::State& state) {
     if (!fileio::FileExists(kIwad)) return state.SkipWithError("freedoom2.wad is not installed");

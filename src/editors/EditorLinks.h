@@ -2,9 +2,11 @@
 // How an editor reaches into the state and sound editors: jumping to a state or sound
 // and taking over the one selected there. Those editors implement the interfaces and
 // register themselves in EditorLinks; while a link is missing, the actions that need
-// it do nothing. The dialogs that collect a choice for an editor are registered here
-// too. Every store an editor makes is announced through `events`.
+// it do nothing. The dialogs that collect a choice for an editor (the modal
+// selectors and property dialogs) are registered here too. Every store an editor
+// makes is announced through `events`.
 #include "editors/PatchEvents.h"
+#include "editors/SelectorPorts.h"
 #include "editors/StringProperties.h"
 
 #include <cstdint>
@@ -20,9 +22,6 @@ public:
     virtual void selectSingleState(int32_t stateIndex, int32_t thingIndex, int32_t weaponIndex) = 0;
     // The state number of the row selected in the state list; nullopt with no selection.
     virtual std::optional<int32_t> selectedState() const = 0;
-    // Thing `thingIndex` has a new name in the patch tables; its row of the thing filter
-    // list follows.
-    virtual void thingRenamed(int32_t thingIndex) = 0;
 };
 
 class SoundEditorLink {
@@ -40,5 +39,8 @@ struct EditorLinks {
     SoundEditorLink* sounds = nullptr;
     SoundProperties* soundProperties = nullptr;
     StringProperties* stringProperties = nullptr;
+    StateSelector* stateSelector = nullptr;
+    ActionSelector* actionSelector = nullptr;
+    SpriteSelector* spriteSelector = nullptr;
     PatchEvents events;
 };

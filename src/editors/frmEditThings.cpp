@@ -343,7 +343,6 @@ void frmEditThings::rename() {
     if (!name) return;
     program_.patchTables.thingNames[i] = *name;
     cmbThingNames->setItemText(currentThing_, latin1::toQt(*name));
-    if (links_.states) links_.states->thingRenamed(currentThing_);
     stored(currentThing_);
 }
 

@@ -11,6 +11,12 @@ PictureBox::PictureBox(QWidget* parent) : QFrame(parent) {
     setAutoFillBackground(true);
 }
 
+void PictureBox::setBackground(const QColor& color) {
+    QPalette background = palette();
+    background.setColor(QPalette::Window, color);
+    setPalette(background);
+}
+
 void PictureBox::clearPicture() {
     picture_ = QImage();
     update();

@@ -16,6 +16,8 @@ public:
     int32_t surfaceHeight() const override { return height(); }
     void clearPicture() override;
     void showPicture(const clsBitmap& bitmap, int32_t x, int32_t y, int32_t scale) override;
+    // The colour around the picture.
+    void setBackground(const QColor& color);
 
     // The picture shown (null when cleared) and where, relative to the drawing area.
     const QImage& picture() const { return picture_; }

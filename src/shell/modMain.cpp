@@ -169,6 +169,14 @@ void Application::createForms() {
     setRefreshStep(RefreshStep::ThingEditor, [this] {
         if (things_) things_->fillStaticData();
     });
+    states_ = new frmEditStates(program_, *main_, editorLinks_);
+    editorLinks_.states = states_;
+    setRefreshStep(RefreshStep::StateEditor, [this] {
+        if (states_) states_->fillStaticData();
+    });
+    setRefreshStep(RefreshStep::StateEditorList, [this] {
+        if (states_) states_->updateStateList();
+    });
     sounds_ = new frmEditSounds(program_, *main_, editorLinks_);
     editorLinks_.sounds = sounds_;
     setRefreshStep(RefreshStep::SoundEditor, [this] {
@@ -195,6 +203,22 @@ void Application::createForms() {
     editorLinks_.soundProperties = propSound_;
     propString_ = new frmPropString(program_, main_);
     editorLinks_.stringProperties = propString_;
+
+    spriteSelector_ = new frmSelectSprite(program_, main_);
+    editorLinks_.spriteSelector = spriteSelector_;
+    setRefreshStep(RefreshStep::SpriteSelector, [this] {
+        if (spriteSelector_) spriteSelector_->fillStaticData();
+    });
+    stateSelector_ = new frmSelectState(program_, states_->stateModel(), main_);
+    editorLinks_.stateSelector = stateSelector_;
+    setRefreshStep(RefreshStep::StateSelectorList, [this] {
+        if (stateSelector_) stateSelector_->updateStateList();
+    });
+    actionSelector_ = new frmSelectAction(program_, main_);
+    editorLinks_.actionSelector = actionSelector_;
+    setRefreshStep(RefreshStep::ActionSelector, [this] {
+        if (actionSelector_) actionSelector_->fillStaticData();
+    });
 
     options(); // made already when the first run showed it
     options_->setParent(main_, options_->windowFlags());
@@ -277,10 +301,15 @@ void Application::ShutDown() {
     log.Add("Unloading forms...");
     // The editors come first, then frmOptions, the property dialogs and the selectors,
     // as their windows are built.
+    editorLinks_.states = nullptr;
     editorLinks_.sounds = nullptr;
     editorLinks_.soundProperties = nullptr;
     editorLinks_.stringProperties = nullptr;
+    editorLinks_.spriteSelector = nullptr;
+    editorLinks_.stateSelector = nullptr;
+    editorLinks_.actionSelector = nullptr;
     delete things_;
+    delete states_;
     delete sounds_;
     delete strings_;
     delete cheats_;
@@ -292,6 +321,9 @@ void Application::ShutDown() {
     delete about_;
     delete newFile_;
     delete startup_;
+    delete spriteSelector_;
+    delete stateSelector_;
+    delete actionSelector_;
 
     log.Add("Buh-bye...");
     log.CloseLog();

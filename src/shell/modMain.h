@@ -6,10 +6,14 @@
 #include "editors/frmEditMisc.h"
 #include "editors/frmEditPars.h"
 #include "editors/frmEditSounds.h"
+#include "editors/frmEditStates.h"
 #include "editors/frmEditStrings.h"
 #include "editors/frmEditThings.h"
 #include "editors/frmPropSound.h"
 #include "editors/frmPropString.h"
+#include "editors/frmSelectAction.h"
+#include "editors/frmSelectSprite.h"
+#include "editors/frmSelectState.h"
 #include "resources/BassApi.h"
 #include "shell/frmAbout.h"
 #include "shell/frmMain.h"
@@ -96,6 +100,10 @@ public:
     frmEditCheats* cheatEditor() const { return cheats_; }
     frmEditMisc* miscEditor() const { return misc_; }
     frmEditPars* parEditor() const { return pars_; }
+    frmEditStates* stateEditor() const { return states_; }
+    frmSelectSprite* spriteSelector() const { return spriteSelector_; }
+    frmSelectState* stateSelector() const { return stateSelector_; }
+    frmSelectAction* actionSelector() const { return actionSelector_; }
     // How the editors reach each other; each editor that others jump to registers here.
     EditorLinks& editorLinks() { return editorLinks_; }
     clsCommonDialog& commonDialog() { return *commonDialog_; }
@@ -130,6 +138,10 @@ private:
     QPointer<frmEditCheats> cheats_;
     QPointer<frmEditMisc> misc_;
     QPointer<frmEditPars> pars_;
+    QPointer<frmEditStates> states_;
+    QPointer<frmSelectSprite> spriteSelector_;
+    QPointer<frmSelectState> stateSelector_;
+    QPointer<frmSelectAction> actionSelector_;
     QPointer<frmOptions> options_;
     QPointer<frmAbout> about_;
     QPointer<frmNewFile> newFile_;

@@ -107,9 +107,6 @@ struct RecordingLinks : StateEditorLink, SoundEditorLink {
                         " " + std::to_string(weaponIndex));
     }
     std::optional<int32_t> selectedState() const override { return state; }
-    void thingRenamed(int32_t thingIndex) override {
-        calls.push_back("thingRenamed " + std::to_string(thingIndex));
-    }
     void ShowSoundInEditor(int32_t row) override {
         calls.push_back("ShowSoundInEditor " + std::to_string(row));
     }

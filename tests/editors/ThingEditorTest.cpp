@@ -6,6 +6,7 @@
 #include "core/modUtil.h"
 #include "editors/EditorFields.h"
 #include "editors/NameLabel.h"
+#include "editors/frmEditStates.h"
 #include "editors/frmEditThings.h"
 #include "engine/Flags.h"
 #include "engine/modTables.h"
@@ -383,10 +384,10 @@ TEST(ThingEditor, FlagToolTipsFollowThePointer) {
 TEST(ThingEditor, RenameAsksForTheNameAndKeepsTheOldOneWithoutAnAnswer) {
     ShellWorld world(true);
     StartWithNewPatch(world, kDoomRow);
-    RecordingLinks links;
-    links.link(world.app->editorLinks());
     Program& p = world.program();
     const int last = static_cast<int>(p.patchTables.things.size()) - 1;
+    // The state editor's thing filter list follows.
+    auto* filter = world.app->stateEditor()->findChild<QComboBox*>("cmbFilterThings");
 
     for (const std::optional<std::string>& answer :
          {std::optional<std::string>{}, std::optional<std::string>{""}}) {
@@ -395,9 +396,9 @@ TEST(ThingEditor, RenameAsksForTheNameAndKeepsTheOldOneWithoutAnAnswer) {
         Find<QPushButton>(&Editor(world), "cmdRename")->click();
         EXPECT_EQ("Imp", p.patchTables.thingNames[kImp]);
         EXPECT_EQ("Imp", Things(world)->itemText(kImp).toStdString());
+        EXPECT_EQ("Imp", filter->itemText(kImp).toStdString());
         EXPECT_FALSE(SaveEnabled(world));
     }
-    EXPECT_TRUE(links.calls.empty());
 
     struct Case {
         int thing;
@@ -413,7 +414,7 @@ TEST(ThingEditor, RenameAsksForTheNameAndKeepsTheOldOneWithoutAnAnswer) {
         EXPECT_EQ(c.newName, p.patchTables.thingNames[static_cast<size_t>(c.thing)]);
         EXPECT_EQ(c.newName, Things(world)->itemText(c.thing).toStdString());
         EXPECT_EQ(c.newName, Things(world)->currentText().toStdString());
-        EXPECT_EQ("thingRenamed " + std::to_string(c.thing), links.calls.back());
+        EXPECT_EQ(c.newName, filter->itemText(c.thing).toStdString());
         EXPECT_TRUE(SaveEnabled(world));
     }
     EXPECT_TRUE(p.patchTables.things == p.defaultTables.things);
@@ -520,6 +521,7 @@ TEST(ThingEditor, NameLabelsAndTakeOverButtonsReachTheStateAndSoundEditors) {
     };
 
     // Without those editors every jump and take-over does nothing.
+    world.app->editorLinks().states = nullptr;
     for (const char* name : {"lblPainStateS", "cmdSpawnStateA", "lblAlertSoundS", "cmdAlertSoundA"})
         click(name);
     EXPECT_TRUE(DefaultThing(world, kImp) == PatchThing(world, kImp));

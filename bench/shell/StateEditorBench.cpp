@@ -1,0 +1,81 @@
+// The state editor with MBF's 1076 states: filling the list, and one edit typed into
+// the panel while 1000 states are selected; offscreen, shown, each drawn once.
+#include "ShellBenchSupport.h"
+
+#include "core/FileIO.h"
+#include "editors/frmEditStates.h"
+#include "shell/frmMain.h"
+#include "shell/frmNewFile.h"
+#include "shell/frmStartup.h"
+
+#include <QLineEdit>
+#include <QTreeView>
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+using namespace shellbench;
+
+constexpr int kMbfRow = 2;
+
+struct StateEditorWorld {
+    AnswerEverything ui;
+    std::string settings = MakeSettingsFolder(kMbfRow);
+    std::unique_ptr<modMain::Application> app;
+    frmEditStates* editor = nullptr;
+    QTreeView* list = nullptr;
+
+    bool start() {
+        AnswerNext<frmStartup>("cmdCancel");
+        app = std::make_unique<modMain::Application>(Options(ui, settings));
+        app->Main({});
+        AnswerNext<frmNewFile>("cmdAccept");
+        app->mainWindow()->createNewFile();
+        editor = app->stateEditor();
+        if (!editor || app->program().patchTables.states.size() != 1076) return false;
+        app->mainWindow()->resize(1400, 900);
+        app->mainWindow()->ToggleEditForm(editor);
+        list = editor->findChild<QTreeView*>("lvwStates");
+        QApplication::processEvents();
+        return list && editor->isVisible();
+    }
+    ~StateEditorWorld() {
+        app.reset();
+        fs::remove_all(settings);
+    }
+};
+
+void BM_FillStateListOf1076States(benchmark::State& state) {
+    if (!fileio::FileExists(kIwad)) return state.SkipWithError("freedoom2.wad is not installed");
+    StateEditorWorld world;
+    if (!world.start()) return state.SkipWithError("no state editor with MBF's states");
+    for (auto _ : state) {
+        world.editor->fillStaticData();
+        world.editor->updateStateList();
+        world.list->viewport()->repaint();
+    }
+    if (world.editor->listedStates().size() != 1076) state.SkipWithError("not every state listed");
+}
+BENCHMARK(BM_FillStateListOf1076States)->Unit(benchmark::kMillisecond);
+
+void BM_OneEditTo1000SelectedStates(benchmark::State& state) {
+    if (!fileio::FileExists(kIwad)) return state.SkipWithError("freedoom2.wad is not installed");
+    StateEditorWorld world;
+    if (!world.start()) return state.SkipWithError("no state editor with MBF's states");
+    QAbstractItemModel* model = world.list->model();
+    world.list->selectionModel()->select(QItemSelection(model->index(1, 0), model->index(1000, 0)),
+                                         QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    auto* duration = world.editor->findChild<QLineEdit*>("txtDuration");
+    int value = 0;
+    for (auto _ : state) {
+        duration->setText(QString::number(++value % 2 + 5)); // as a keystroke changes it
+        world.list->viewport()->repaint();
+    }
+    const auto& states = world.app->program().patchTables.states;
+    if (world.editor->selectedStates().size() != 1000 || states[1000].duration != value % 2 + 5)
+        state.SkipWithError("the edit did not reach the 1000 states");
+}
+BENCHMARK(BM_OneEditTo1000SelectedStates)->Unit(benchmark::kMillisecond);
+
+} // namespace

@@ -1,0 +1,78 @@
+#include "editors/StateListView.h"
+
+#include "editors/EditorFields.h"
+#include "editors/StateListModel.h"
+
+#include <QApplication>
+#include <QDateTime>
+#include <QHeaderView>
+#include <QScrollBar>
+
+StateListView::StateListView(QWidget* parent) : QTreeView(parent) {
+    editors::UseEditorFont(this);
+    setRootIsDecorated(false);
+    setItemsExpandable(false);
+    setUniformRowHeights(true);
+    setSortingEnabled(false);
+    setAllColumnsShowFocus(true);
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    header()->setStretchLastSection(true);
+    header()->setSectionsMovable(false);
+}
+
+void StateListView::fitColumns() {
+    const QFontMetrics metrics(font());
+    const int pad = 14;
+    // Widths by the widest text a column holds in practice.
+    const char* const widest[StateListModel::ColumnCount] = {"00000", "MMMMM", "0000",   "Frm",    "Lit",
+                                                             "00000", "0000",  "-32767", "-32767", ""};
+    for (int c = 0; c < StateListModel::Action; ++c)
+        setColumnWidth(
+            c, std::max(metrics.horizontalAdvance(widest[c]),
+                        header()->fontMetrics().horizontalAdvance(
+                            model() ? model()->headerData(c, Qt::Horizontal).toString() : QString())) +
+                   pad);
+}
+
+QSize StateListView::sizeHint() const {
+    int width = 2 * frameWidth() + verticalScrollBar()->sizeHint().width();
+    for (int c = 0; c < header()->count(); ++c) width += columnWidth(c);
+    // The action names need room too.
+    width += QFontMetrics(font()).horizontalAdvance("MMMMMMMMMMMM");
+    const int row = std::max(sizeHintForRow(0), fontMetrics().height() + 2);
+    return {width, header()->sizeHint().height() + 30 * row + 2 * frameWidth()};
+}
+
+int StateListView::rowAtOrAfter(int state) const {
+    if (!model()) return -1;
+    // Rows list states in ascending order.
+    int low = 0, high = model()->rowCount();
+    while (low < high) {
+        const int middle = low + (high - low) / 2;
+        if (model()->index(middle, StateListModel::Number).data().toInt() < state)
+            low = middle + 1;
+        else
+            high = middle;
+    }
+    return low < model()->rowCount() ? low : -1;
+}
+
+void StateListView::keyboardSearch(const QString& search) {
+    const qint64 now = QDateTime::currentMSecsSinceEpoch();
+    if (now - lastKey_ > QApplication::keyboardInputInterval()) typed_.clear();
+    lastKey_ = now;
+    bool digits = !search.isEmpty();
+    for (const QChar c : search) digits = digits && c.isDigit();
+    if (!digits) {
+        typed_.clear();
+        return;
+    }
+    typed_ += search;
+    if (typed_.size() > 9) typed_ = search;
+    const int row = rowAtOrAfter(typed_.toInt());
+    if (row < 0) return;
+    const QModelIndex at = model()->index(row, 0);
+    setCurrentIndex(at); // selects the row alone, as a click does
+    scrollTo(at);
+}

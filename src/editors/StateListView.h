@@ -1,0 +1,24 @@
+#pragma once
+// A list of states in the editors' fixed-width font: one line per state, the columns
+// of the state list model, no sorting. Typing a number jumps to that state (or the
+// next one listed after it).
+#include <QTreeView>
+
+class StateListView : public QTreeView {
+    Q_OBJECT
+public:
+    explicit StateListView(QWidget* parent = nullptr);
+
+    // Column widths for the font; called once the model is set.
+    void fitColumns();
+    // Row of the first listed state not below `state`, -1 when none.
+    int rowAtOrAfter(int state) const;
+
+    void keyboardSearch(const QString& search) override;
+    // Wide enough for every column, some thirty rows high.
+    QSize sizeHint() const override;
+
+private:
+    QString typed_;
+    qint64 lastKey_ = 0;
+};

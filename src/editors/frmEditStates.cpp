@@ -1,0 +1,838 @@
+#include "editors/frmEditStates.h"
+
+#include "core/Program.h"
+#include "core/modParse.h"
+#include "core/modUtil.h"
+#include "editors/EditorFields.h"
+#include "editors/StateListModel.h"
+#include "editors/StateListView.h"
+#include "engine/modTables.h"
+#include "resources/modPicture.h"
+#include "shell/Latin1.h"
+#include "shell/PictureBox.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFocusEvent>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <array>
+#include <functional>
+#include <limits>
+
+using editors::kFullBright;
+using editors::kLastFrame;
+
+namespace {
+
+// The full-bright box: grayed only when code says so (several states that may differ);
+// a click makes it checked or unchecked.
+class LitBox : public QCheckBox {
+public:
+    using QCheckBox::QCheckBox;
+
+protected:
+    void nextCheckState() override {
+        setCheckState(checkState() == Qt::Checked ? Qt::Unchecked : Qt::Checked);
+    }
+};
+
+QLabel* Label(QWidget* parent, const char* name, const char* text) {
+    auto* label = new QLabel(text, parent);
+    label->setObjectName(name);
+    return label;
+}
+
+QRadioButton* Option(QWidget* parent, const char* name, const char* text) {
+    auto* option = new QRadioButton(text, parent);
+    option->setObjectName(name);
+    return option;
+}
+
+int32_t LastIndex(size_t size) {
+    return size == 0 ? 0
+                     : static_cast<int32_t>(std::min<size_t>(size - 1, std::numeric_limits<int32_t>::max()));
+}
+
+} // namespace
+
+frmEditStates::frmEditStates(Program& program, frmMain& main, EditorLinks& links)
+    : EditorWindow(program, main, links, EditorSlot::States, "frmEditStates", "States"),
+      model_(new StateListModel(program, this)), listed_(new ListedStates(this)) {
+    listed_->setSourceModel(model_);
+    buildControls();
+    buildLayout();
+    loaded();
+}
+
+frmEditStates::~frmEditStates() = default;
+
+void frmEditStates::buildControls() {
+    lvwStates = new StateListView(this);
+    lvwStates->setObjectName("lvwStates");
+    lvwStates->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    lvwStates->setModel(listed_);
+    lvwStates->fitColumns();
+    connect(lvwStates->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
+        if (!updating()) showSelection();
+    });
+    connect(lvwStates, &QAbstractItemView::doubleClicked, this, [this] { rowActivated(); });
+
+    framEditor = new QGroupBox("State", this);
+    framEditor->setObjectName("framEditor");
+    lblSprite = Label(framEditor, "lblSprite", "Sprite");
+    lblFrame = Label(framEditor, "lblFrame", "Frame");
+    lblNextState = Label(framEditor, "lblNextState", "Next state");
+    lblDuration = Label(framEditor, "lblDuration", "Duration");
+    lblParameters = Label(framEditor, "lblParameters", "Parameters");
+    lblAction = Label(framEditor, "lblAction", "Action");
+    lblSpriteName = Label(framEditor, "lblSpriteName", "");
+    editors::UseEditorFont(lblSpriteName);
+
+    const auto number = [this](const char* name, const char* toolTip, Edit edit, int32_t minimum,
+                               std::function<int32_t()> maximum) {
+        QLineEdit* field = makeNumberField(name, toolTip, [this, edit, minimum, maximum](QLineEdit* f) {
+            const int32_t value = editors::ClampTextValue(f, minimum, maximum());
+            // An empty field leaves the states as they are.
+            if (f->text().isEmpty()) return;
+            switch (edit) {
+            case Edit::Next:
+                workState_.nextFrame = value;
+                break;
+            case Edit::Duration:
+                workState_.duration = value;
+                break;
+            case Edit::Parameter1:
+                workState_.parameter1 = value;
+                break;
+            case Edit::Parameter2:
+                workState_.parameter2 = value;
+                break;
+            default:
+                break;
+            }
+            applyEdits(edit);
+        });
+        field->setParent(framEditor);
+        return field;
+    };
+    txtSprite = makeNumberField("txtSprite", "The sprite to display with this state",
+                                [this](QLineEdit*) { spriteEdited(); });
+    txtSprite->setParent(framEditor);
+    txtFrame = makeNumberField("txtFrame", "The sprite's to display with this state",
+                               [this](QLineEdit*) { frameEdited(); });
+    txtFrame->setParent(framEditor);
+    txtNextState = number("txtNextState", "The state to be played after this one", Edit::Next, 0,
+                          [this] { return LastIndex(program_.patchTables.states.size()); });
+    txtDuration = number("txtDuration", "The duration of this state", Edit::Duration, -1, [] { return 999; });
+    txtParameter1 =
+        number("txtParameter1", "First parameter", Edit::Parameter1, -32767, [] { return 32768; });
+    txtParameter2 =
+        number("txtParameter2", "Second parameter", Edit::Parameter2, -32767, [] { return 32768; });
+
+    cmdSpriteBrowse = makeButton("cmdSpriteBrowse", "...", "Browse for a sprite", [this] { browseSprite(); });
+    cmdNextStateBrowse =
+        makeButton("cmdNextStateBrowse", "...", "Browse for a state", [this] { browseNextState(); });
+    cmdActionBrowse =
+        makeButton("cmdActionBrowse", "...", "Browse for a state's action", [this] { browseAction(); });
+
+    chkLit = new LitBox("Always lit", framEditor);
+    chkLit->setObjectName("chkLit");
+    chkLit->setToolTip("This sprite will not be affected by lightning");
+    connect(chkLit, &QCheckBox::clicked, this, [this] {
+        if (!updating()) litClicked();
+    });
+
+    cmbActions = new QComboBox(framEditor);
+    cmbActions->setObjectName("cmbActions");
+    cmbActions->setEditable(true);
+    cmbActions->setInsertPolicy(QComboBox::NoInsert);
+    cmbActions->setCompleter(nullptr); // a completion would pick an action the user did not type
+    cmbActions->setMaxVisibleItems(24);
+    editors::UseEditorFont(cmbActions);
+    editors::SelectAllOnFocus(cmbActions);
+    cmbActions->installEventFilter(this);
+    connect(cmbActions, &QComboBox::activated, this, [this](int row) {
+        if (!updating()) actionChosen(row);
+    });
+
+    picSprite = new PictureBox(framEditor);
+    picSprite->setObjectName("picSprite");
+    picSprite->setMinimumSize(240, 200);
+    picSprite->setBackground(Qt::black);
+
+    cmdRestore = makeButton("cmdRestore", "&Restore", "Restore the selected state(s)", [this] { restore(); });
+
+    lblFilter = Label(this, "lblFilter", "Filter");
+    optFilterDisabled = Option(this, "optFilterDisabled", "Disabled");
+    optFilterThings = Option(this, "optFilterThings", "Things");
+    optFilterWeapons = Option(this, "optFilterWeapons", "Weapons");
+    optFilterUnused = Option(this, "optFilterUnused", "Unused");
+    const std::array<QRadioButton*, 4> options{optFilterDisabled, optFilterThings, optFilterWeapons,
+                                               optFilterUnused};
+    for (int mode = 0; mode < 4; ++mode)
+        connect(options[static_cast<size_t>(mode)], &QRadioButton::clicked, this, [this, mode] {
+            if (!updating()) setFilterMode(mode);
+        });
+    cmbFilterThings = new QComboBox(this);
+    cmbFilterThings->setObjectName("cmbFilterThings");
+    cmbFilterWeapons = new QComboBox(this);
+    cmbFilterWeapons->setObjectName("cmbFilterWeapons");
+    for (QComboBox* combo : {cmbFilterThings, cmbFilterWeapons}) {
+        combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+        combo->setMinimumContentsLength(16);
+        combo->setMaxVisibleItems(24);
+    }
+    connect(cmbFilterThings, &QComboBox::activated, this, [this](int row) {
+        if (updating()) return;
+        collectStates(row, -1);
+        updateStateList();
+    });
+    connect(cmbFilterWeapons, &QComboBox::activated, this, [this](int row) {
+        if (updating()) return;
+        collectStates(-1, row);
+        updateStateList();
+    });
+}
+
+void frmEditStates::buildLayout() {
+    const QFontMetrics metrics(font());
+    const int fieldWidth = metrics.horizontalAdvance("-327680") + 16;
+    const int browseWidth = metrics.horizontalAdvance("...") + 20;
+    for (QLineEdit* field : {txtSprite, txtFrame, txtNextState, txtDuration, txtParameter1, txtParameter2})
+        field->setFixedWidth(fieldWidth);
+    for (QPushButton* button : {cmdSpriteBrowse, cmdNextStateBrowse, cmdActionBrowse})
+        button->setFixedWidth(browseWidth);
+    lblSprite->setBuddy(txtSprite);
+    lblFrame->setBuddy(txtFrame);
+    lblNextState->setBuddy(txtNextState);
+    lblDuration->setBuddy(txtDuration);
+    lblParameters->setBuddy(txtParameter1);
+    lblAction->setBuddy(cmbActions);
+
+    auto* grid = new QGridLayout;
+    grid->addWidget(lblSprite, 0, 0);
+    grid->addWidget(txtSprite, 0, 1);
+    grid->addWidget(cmdSpriteBrowse, 0, 2);
+    grid->addWidget(lblSpriteName, 0, 3, 1, 2);
+    grid->addWidget(lblFrame, 1, 0);
+    grid->addWidget(txtFrame, 1, 1);
+    grid->addWidget(chkLit, 1, 3, 1, 2);
+    grid->addWidget(lblNextState, 2, 0);
+    grid->addWidget(txtNextState, 2, 1);
+    grid->addWidget(cmdNextStateBrowse, 2, 2);
+    grid->addWidget(lblDuration, 3, 0);
+    grid->addWidget(txtDuration, 3, 1);
+    grid->addWidget(lblParameters, 4, 0);
+    grid->addWidget(txtParameter1, 4, 1);
+    grid->addWidget(txtParameter2, 4, 3);
+    grid->addWidget(lblAction, 5, 0);
+    grid->addWidget(cmbActions, 5, 1, 1, 3);
+    grid->addWidget(cmdActionBrowse, 5, 4);
+    grid->setColumnStretch(3, 1);
+
+    auto* restoreRow = new QHBoxLayout;
+    restoreRow->addStretch(1);
+    restoreRow->addWidget(cmdRestore);
+    auto* panel = new QVBoxLayout(framEditor);
+    panel->addLayout(grid);
+    panel->addWidget(picSprite, 1);
+    panel->addLayout(restoreRow);
+
+    auto* filterGrid = new QGridLayout;
+    filterGrid->addWidget(lblFilter, 0, 0);
+    filterGrid->addWidget(optFilterDisabled, 0, 1);
+    filterGrid->addWidget(optFilterUnused, 0, 2);
+    filterGrid->addWidget(optFilterThings, 1, 1);
+    filterGrid->addWidget(cmbFilterThings, 1, 2);
+    filterGrid->addWidget(optFilterWeapons, 2, 1);
+    filterGrid->addWidget(cmbFilterWeapons, 2, 2);
+    filterGrid->setColumnStretch(2, 1);
+
+    auto* left = new QVBoxLayout;
+    left->addWidget(framEditor, 1);
+    left->addLayout(filterGrid);
+    auto* root = new QHBoxLayout(this);
+    root->addLayout(left);
+    root->addWidget(lvwStates, 1);
+
+    QWidget* previous = txtSprite;
+    for (QWidget* w : std::initializer_list<QWidget*>{
+             cmdSpriteBrowse, txtFrame, chkLit, txtNextState, cmdNextStateBrowse, txtDuration, txtParameter1,
+             txtParameter2, cmbActions, cmdActionBrowse, cmdRestore, optFilterDisabled, optFilterUnused,
+             optFilterThings, cmbFilterThings, optFilterWeapons, cmbFilterWeapons, lvwStates}) {
+        setTabOrder(previous, w);
+        previous = w;
+    }
+}
+
+const std::vector<int32_t>& frmEditStates::listedStates() const {
+    return listed_->states();
+}
+
+// --- the list and its filters ---------------------------------------------------
+
+void frmEditStates::fillStaticData() {
+    {
+        const Filling filling(*this);
+        const auto fill = [](QComboBox* combo, const std::vector<std::string>& names) {
+            combo->clear();
+            for (const std::string& name : names) combo->addItem(latin1::toQt(name));
+            combo->setCurrentIndex(combo->count() > 0 ? 0 : -1);
+        };
+        fill(cmbFilterThings, program_.patchTables.thingNames);
+        fill(cmbFilterWeapons, program_.patchTables.weaponNames);
+        actions_ = editors::ActionList(program_);
+        cmbActions->clear();
+        for (const editors::ActionEntry& action : actions_) cmbActions->addItem(action.mnemonic);
+        cmbActions->setCurrentIndex(-1);
+        model_->reload();
+    }
+    filterMode_ = -1;
+    setFilterMode(AllStates);
+}
+
+void frmEditStates::setFilterMode(int mode) {
+    if (updating() || mode == filterMode_ || mode < AllStates || mode > UnusedStates) return;
+    {
+        const Filling filling(*this);
+        filterMode_ = mode;
+        cmbFilterThings->setEnabled(mode == ThingStates);
+        cmbFilterWeapons->setEnabled(mode == WeaponStates);
+        const std::array<QRadioButton*, 4> options{optFilterDisabled, optFilterThings, optFilterWeapons,
+                                                   optFilterUnused};
+        options[static_cast<size_t>(mode)]->setChecked(true);
+    }
+    switch (mode) {
+    case AllStates: {
+        std::vector<int32_t> all(program_.patchTables.states.size());
+        for (size_t s = 0; s < all.size(); ++s) all[s] = static_cast<int32_t>(s);
+        listed_->setListedStates(std::move(all));
+        updateStateList();
+        break;
+    }
+    case ThingStates:
+        collectStates(cmbFilterThings->currentIndex(), -1);
+        updateStateList();
+        break;
+    case WeaponStates:
+        collectStates(-1, cmbFilterWeapons->currentIndex());
+        updateStateList();
+        break;
+    default:
+        collectUnusedStates();
+        updateStateList();
+        break;
+    }
+}
+
+void frmEditStates::collectStates(int32_t thing, int32_t weapon) {
+    const EngineTables& tables = program_.patchTables;
+    const size_t count = tables.states.size();
+    std::vector<char> seen(count, 0);
+    std::vector<int32_t> collected;
+    // Numbers outside the state table (a foreign patch) are not followed.
+    const auto add = [&](int32_t s) {
+        if (s < 0 || static_cast<size_t>(s) >= count || seen[static_cast<size_t>(s)]) return;
+        seen[static_cast<size_t>(s)] = 1;
+        collected.push_back(s);
+    };
+    if (thing >= 0 && static_cast<size_t>(thing) < tables.things.size()) {
+        const ThingRecord& t = tables.things[static_cast<size_t>(thing)];
+        for (int32_t s : {t.farAttackFrame, t.deathFrame, t.explodingFrame, t.closeAttackFrame,
+                          t.firstMovingFrame, t.injuryFrame, t.respawnFrame, t.initialFrame})
+            add(s);
+    } else if (weapon >= 0 && static_cast<size_t>(weapon) < tables.weapons.size()) {
+        const WeaponRecord& w = tables.weapons[static_cast<size_t>(weapon)];
+        for (int32_t s : {w.bobbingFrame, w.deselectFrame, w.firingFrame, w.selectFrame, w.shootingFrame})
+            add(s);
+    }
+    for (size_t i = 0; i < collected.size(); ++i)
+        add(tables.states[static_cast<size_t>(collected[i])].nextFrame);
+    std::sort(collected.begin(), collected.end());
+    listed_->setListedStates(std::move(collected));
+}
+
+void frmEditStates::collectUnusedStates() {
+    const EngineTables& tables = program_.patchTables;
+    const size_t count = tables.states.size();
+    std::vector<char> used(count, 0);
+    const auto mark = [&](int32_t s) {
+        if (s >= 0 && static_cast<size_t>(s) < count) used[static_cast<size_t>(s)] = 1;
+    };
+    for (const ThingRecord& t : tables.things)
+        for (int32_t s : {t.farAttackFrame, t.deathFrame, t.explodingFrame, t.closeAttackFrame,
+                          t.firstMovingFrame, t.injuryFrame, t.respawnFrame, t.initialFrame})
+            mark(s);
+    for (const WeaponRecord& w : tables.weapons)
+        for (int32_t s : {w.bobbingFrame, w.deselectFrame, w.firingFrame, w.selectFrame, w.shootingFrame})
+            mark(s);
+    // Referred to by any state counts, used or not: of an unused chain only its head shows.
+    for (const StateRecord& state : tables.states) mark(state.nextFrame);
+    std::vector<int32_t> unused;
+    for (size_t s = 0; s < count; ++s)
+        if (!used[s]) unused.push_back(static_cast<int32_t>(s));
+    listed_->setListedStates(std::move(unused));
+}
+
+void frmEditStates::updateStateList() {
+    if (updating()) return;
+    {
+        const Filling filling(*this);
+        // The listing is already the model's; choose the first state to show.
+        const std::vector<int32_t>& states = listed_->states();
+        lvwStates->selectionModel()->clear();
+        if (states.empty()) {
+            currentState_ = kNone;
+            blankFields();
+            enableEditor(false);
+            picSprite->clearPicture();
+            return;
+        }
+        const auto first = std::find_if(states.begin(), states.end(), [](int32_t s) { return s != 0; });
+        // A list of state 0 alone shows it, disabled.
+        selectRowAlone(first == states.end() ? 0 : static_cast<int>(first - states.begin()));
+    }
+    showSelection();
+}
+
+void frmEditStates::selectRowAlone(int row) {
+    const Filling filling(*this);
+    const QModelIndex index = listed_->index(row, 0);
+    if (!index.isValid()) {
+        lvwStates->selectionModel()->clear();
+        return;
+    }
+    lvwStates->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect |
+                                                            QItemSelectionModel::Rows);
+    lvwStates->scrollTo(index);
+}
+
+std::vector<int32_t> frmEditStates::selectedStates() const {
+    std::vector<int32_t> states;
+    for (const QItemSelectionRange& range : lvwStates->selectionModel()->selection())
+        for (int row = range.top(); row <= range.bottom(); ++row)
+            if (const int32_t s = listed_->stateAt(row); s >= 0) states.push_back(s);
+    std::sort(states.begin(), states.end());
+    states.erase(std::unique(states.begin(), states.end()), states.end());
+    return states;
+}
+
+std::optional<int32_t> frmEditStates::selectedState() const {
+    const QItemSelectionModel* selection = lvwStates->selectionModel();
+    const QModelIndex current = selection->currentIndex();
+    if (current.isValid() && selection->isRowSelected(current.row(), current.parent()))
+        return listed_->stateAt(current.row());
+    const std::vector<int32_t> states = selectedStates();
+    if (states.empty()) return std::nullopt;
+    return states.front();
+}
+
+void frmEditStates::selectSingleState(int32_t stateIndex, int32_t thingIndex, int32_t weaponIndex) {
+    const auto filterOn = [this](int mode, QComboBox* combo, int32_t row) {
+        if (row < 0 || row >= combo->count()) return false;
+        {
+            const Filling filling(*this);
+            filterMode_ = mode;
+            optFilterThings->setChecked(mode == ThingStates);
+            optFilterWeapons->setChecked(mode == WeaponStates);
+            cmbFilterThings->setEnabled(mode == ThingStates);
+            cmbFilterWeapons->setEnabled(mode == WeaponStates);
+            combo->setCurrentIndex(row);
+        }
+        // Collected afresh, also for the thing already chosen: its states may have changed.
+        collectStates(mode == ThingStates ? row : -1, mode == WeaponStates ? row : -1);
+        updateStateList();
+        return true;
+    };
+    if (thingIndex != -1)
+        filterOn(ThingStates, cmbFilterThings, thingIndex);
+    else if (weaponIndex != -1)
+        filterOn(WeaponStates, cmbFilterWeapons, weaponIndex);
+
+    if (auto* frame = qobject_cast<QMdiSubWindow*>(parentWidget()); frame && !frame->isHidden()) {
+        if (QMdiArea* area = frame->mdiArea()) area->setActiveSubWindow(frame);
+        frame->raise();
+    } else {
+        main_.ToggleEditForm(this);
+    }
+
+    const int row = listed_->rowOf(stateIndex);
+    if (row < 0) return;
+    selectRowAlone(row);
+    showSelection();
+}
+
+void frmEditStates::patchStored(PatchTable table, int32_t index) {
+    const auto rename = [index](QComboBox* combo, const std::vector<std::string>& names) {
+        for (int row = 0; row < combo->count() && static_cast<size_t>(row) < names.size(); ++row)
+            if (index < 0 || index == row)
+                combo->setItemText(row, latin1::toQt(names[static_cast<size_t>(row)]));
+    };
+    switch (table) {
+    case PatchTable::Things:
+        rename(cmbFilterThings, program_.patchTables.thingNames);
+        break;
+    case PatchTable::Weapons:
+        rename(cmbFilterWeapons, program_.patchTables.weaponNames);
+        break;
+    case PatchTable::States: {
+        const int32_t last = LastIndex(program_.patchTables.states.size());
+        model_->statesChanged(index < 0 ? 0 : index, index < 0 ? last : index);
+        if (index < 0 || index == currentState_ || currentState_ == kSeveral) showSelection();
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+// --- the edit panel -------------------------------------------------------------
+
+void frmEditStates::enableEditor(bool on) {
+    for (QWidget* w : std::initializer_list<QWidget*>{
+             lblSprite, lblFrame, lblNextState, lblDuration, lblParameters, lblAction, lblSpriteName,
+             txtFrame, txtSprite, cmdSpriteBrowse, txtNextState, txtDuration, cmdNextStateBrowse,
+             txtParameter1, txtParameter2, chkLit, cmbActions, cmdActionBrowse, cmdRestore})
+        w->setEnabled(on);
+}
+
+void frmEditStates::enableActions(bool on) {
+    cmbActions->setEnabled(on);
+    cmdActionBrowse->setEnabled(on);
+}
+
+void frmEditStates::blankFields() {
+    const Filling filling(*this);
+    for (QLineEdit* field : {txtSprite, txtFrame, txtNextState, txtDuration, txtParameter1, txtParameter2})
+        field->clear();
+    chkLit->setCheckState(Qt::Unchecked);
+    cmbActions->setCurrentIndex(-1);
+    cmbActions->setEditText(QString());
+    lblSpriteName->clear();
+    workAction_.reset();
+}
+
+bool frmEditStates::actionEditable(int32_t state) const {
+    // A classic patch can only give another action to a state that has one in the engine.
+    if (program_.engine.extendedMode) return true;
+    const auto& states = program_.patchTables.states;
+    return state > 0 && static_cast<size_t>(state) < states.size() &&
+           states[static_cast<size_t>(state)].baseAction != 0;
+}
+
+int frmEditStates::shownActionRow() const {
+    return workAction_ ? editors::ActionRow(actions_, *workAction_) : -1;
+}
+
+void frmEditStates::showActionRow(int row) {
+    const Filling filling(*this);
+    cmbActions->setCurrentIndex(row);
+    if (row < 0) cmbActions->setEditText(QString());
+}
+
+void frmEditStates::showSelection() {
+    const std::vector<int32_t> states = selectedStates();
+    if (states.size() == 1) {
+        stateClick(states.front());
+        return;
+    }
+    const Filling filling(*this);
+    blankFields();
+    picSprite->clearPicture();
+    if (states.empty()) {
+        currentState_ = kNone;
+        enableEditor(false);
+        return;
+    }
+    // Several states: blank fields, and an edit goes to all of them.
+    currentState_ = kSeveral;
+    const auto first = std::find_if(states.begin(), states.end(), [](int32_t s) { return s != 0; });
+    if (first != states.end()) workState_ = program_.patchTables.states[static_cast<size_t>(*first)];
+    enableEditor(true);
+    chkLit->setCheckState(Qt::PartiallyChecked);
+    enableActions(std::any_of(states.begin(), states.end(), [this](int32_t s) { return actionEditable(s); }));
+}
+
+void frmEditStates::stateClick(int32_t state) {
+    const Filling filling(*this);
+    const EngineTables& tables = program_.patchTables;
+    if (state < 0 || static_cast<size_t>(state) >= tables.states.size()) return;
+    currentState_ = state;
+    workState_ = tables.states[static_cast<size_t>(state)];
+    workAction_ = static_cast<size_t>(state) < tables.stateActions.size()
+                      ? std::optional<int32_t>(tables.stateActions[static_cast<size_t>(state)])
+                      : std::nullopt;
+    if (state == 0) {
+        // The engine's empty state is never edited.
+        blankFields();
+        enableEditor(false);
+        picSprite->clearPicture();
+        return;
+    }
+    enableEditor(true);
+    const bool letters = editors::FramesAsLetters(program_);
+    txtSprite->setText(QString::number(workState_.spriteNumber));
+    txtFrame->setText(editors::FrameToText(workState_.spriteSubnumber & ~kFullBright, letters));
+    txtNextState->setText(QString::number(workState_.nextFrame));
+    txtDuration->setText(QString::number(workState_.duration));
+    txtParameter1->setText(QString::number(workState_.parameter1));
+    txtParameter2->setText(QString::number(workState_.parameter2));
+    chkLit->setCheckState((workState_.spriteSubnumber & kFullBright) ? Qt::Checked : Qt::Unchecked);
+    const bool editable = actionEditable(state);
+    enableActions(editable);
+    showActionRow(editable ? shownActionRow() : -1);
+    showSpriteName();
+    drawPreview();
+}
+
+void frmEditStates::applyEdits(Edit edit) {
+    EngineTables& tables = program_.patchTables;
+    const std::vector<int32_t> states = selectedStates();
+    const bool litSet = chkLit->checkState() != Qt::PartiallyChecked;
+    const bool lit = chkLit->checkState() == Qt::Checked;
+    const auto withLit = [lit](int32_t frame) { return lit ? frame | kFullBright : frame & ~kFullBright; };
+    int32_t first = -1, last = -1, count = 0;
+    for (const int32_t s : states) {
+        // State 0 is the engine's empty state: never changed by edits.
+        if (s <= 0 || static_cast<size_t>(s) >= tables.states.size()) continue;
+        StateRecord& state = tables.states[static_cast<size_t>(s)];
+        switch (edit) {
+        case Edit::Sprite:
+            state.spriteNumber = workState_.spriteNumber;
+            break;
+        case Edit::Frame:
+            // Only the frame bits: each state keeps its own full-bright bit unless the
+            // user set the box.
+            state.spriteSubnumber =
+                (state.spriteSubnumber & kFullBright) | (workState_.spriteSubnumber & ~kFullBright);
+            if (litSet) state.spriteSubnumber = withLit(state.spriteSubnumber);
+            break;
+        case Edit::Lit:
+            state.spriteSubnumber = withLit(state.spriteSubnumber);
+            break;
+        case Edit::Next:
+            state.nextFrame = workState_.nextFrame;
+            break;
+        case Edit::Duration:
+            state.duration = workState_.duration;
+            break;
+        case Edit::Parameter1:
+            state.parameter1 = workState_.parameter1;
+            break;
+        case Edit::Parameter2:
+            state.parameter2 = workState_.parameter2;
+            break;
+        case Edit::Action:
+            if (!workAction_ || !actionEditable(s) || static_cast<size_t>(s) >= tables.stateActions.size())
+                continue;
+            tables.stateActions[static_cast<size_t>(s)] = *workAction_;
+            break;
+        }
+        if (first < 0) first = s;
+        last = s;
+        ++count;
+    }
+    if (count == 0) return;
+    model_->statesChanged(first, last);
+    stored(PatchTable::States, count == 1 ? first : -1);
+}
+
+void frmEditStates::spriteEdited() {
+    workState_.spriteNumber =
+        editors::ClampTextValue(txtSprite, 0, LastIndex(program_.patchTables.spriteNames.size()));
+    if (txtSprite->text().isEmpty()) return;
+    applyEdits(Edit::Sprite);
+    showSpriteName();
+    drawPreview();
+}
+
+void frmEditStates::frameEdited() {
+    const bool letters = editors::FramesAsLetters(program_);
+    std::optional<int32_t> frame;
+    {
+        const Filling filling(*this);
+        if (letters) {
+            frame = editors::FrameFromText(txtFrame->text(), true);
+            const QString letter = frame ? editors::FrameToText(*frame, true) : QString();
+            if (frame && txtFrame->text() != letter) {
+                txtFrame->setText(letter);
+                txtFrame->setCursorPosition(1);
+            }
+        } else {
+            frame = editors::ClampTextValue(txtFrame, 0, kLastFrame);
+        }
+    }
+    // An empty field leaves the states as they are.
+    if (!frame || txtFrame->text().isEmpty()) return;
+    workState_.spriteSubnumber = (workState_.spriteSubnumber & kFullBright) | *frame;
+    applyEdits(Edit::Frame);
+    showSpriteName();
+    drawPreview();
+}
+
+void frmEditStates::litClicked() {
+    if (chkLit->checkState() == Qt::Checked)
+        workState_.spriteSubnumber |= kFullBright;
+    else
+        workState_.spriteSubnumber &= ~kFullBright;
+    applyEdits(Edit::Lit);
+}
+
+void frmEditStates::actionChosen(int row) {
+    if (row < 0 || static_cast<size_t>(row) >= actions_.size()) return;
+    const int32_t value = actions_[static_cast<size_t>(row)].value;
+    if (value == 0 && !program_.engine.extendedMode) {
+        program_.ui->message("Nullifying states is only possible in extended Dehacked patches.",
+                             Icon::Exclamation);
+        showActionRow(shownActionRow());
+        return;
+    }
+    showActionRow(row);
+    workAction_ = value;
+    applyEdits(Edit::Action);
+}
+
+void frmEditStates::actionTyped(bool focusLeaving) {
+    const QString text = cmbActions->currentText();
+    const int shown = shownActionRow();
+    if (text.isEmpty() ||
+        (shown >= 0 && text.compare(cmbActions->itemText(shown), Qt::CaseInsensitive) == 0)) {
+        showActionRow(shown);
+        return;
+    }
+    int row = cmbActions->findText(text, Qt::MatchFixedString); // whole text, any case
+    if (row < 0) row = editors::FindComboPrefix(cmbActions);
+    if (row >= 0) {
+        // Nullifying by typing in a classic patch changes nothing and says nothing.
+        if (actions_[static_cast<size_t>(row)].value == 0 && !program_.engine.extendedMode) return;
+        actionChosen(row);
+        return;
+    }
+    showActionRow(shown);
+    const auto complain = [this] {
+        program_.ui->message("Invalid action.", Icon::Exclamation);
+        cmbActions->setFocus();
+    };
+    // After the focus has moved on, so that the message does not fight the focus change.
+    if (focusLeaving)
+        QTimer::singleShot(0, this, complain);
+    else
+        complain();
+}
+
+bool frmEditStates::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == cmbActions && !updating()) {
+        if (event->type() == QEvent::KeyPress) {
+            const int key = static_cast<QKeyEvent*>(event)->key();
+            if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+                actionTyped(false);
+                return true;
+            }
+        } else if (event->type() == QEvent::FocusOut) {
+            const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+            // The combo's own list, or another window coming to the front, is no leaving.
+            if (reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason &&
+                cmbActions->isEnabled())
+                actionTyped(true);
+        }
+    }
+    return EditorWindow::eventFilter(watched, event);
+}
+
+void frmEditStates::browseSprite() {
+    if (!links_.spriteSelector || !cmdSpriteBrowse->isEnabled()) return;
+    const std::optional<SpriteChoice> choice =
+        links_.spriteSelector->selectSprite(workState_.spriteNumber, workState_.spriteSubnumber);
+    if (!choice) return;
+    // The fields' own handlers store both; the full-bright bit stays as it is.
+    txtSprite->setText(QString::number(choice->sprite));
+    txtFrame->setText(editors::FrameToText(choice->frame & ~kFullBright, editors::FramesAsLetters(program_)));
+}
+
+void frmEditStates::browseNextState() {
+    if (!links_.stateSelector || !cmdNextStateBrowse->isEnabled()) return;
+    if (const std::optional<int32_t> state =
+            links_.stateSelector->selectState(editors::RoundedTextValue(txtNextState)))
+        txtNextState->setText(QString::number(*state));
+}
+
+void frmEditStates::browseAction() {
+    if (!links_.actionSelector || !cmdActionBrowse->isEnabled()) return;
+    const std::optional<int32_t> action = links_.actionSelector->selectAction(workAction_.value_or(-1));
+    if (!action) return;
+    if (*action == 0 && !program_.engine.extendedMode) {
+        program_.ui->message("Nullifying states is only possible in extended Dehacked patches.",
+                             Icon::Exclamation);
+        return;
+    }
+    actionChosen(editors::ActionRow(actions_, *action));
+}
+
+void frmEditStates::rowActivated() {
+    if (currentState_ == 0 || currentState_ == kNone) return;
+    const SettingsMapPtr root = program_.programConfig.Root(true);
+    const int32_t choice = root ? modParse::RoundToInt32(root->get("stateActivate").number()) : 0;
+    // Each stands for its button, and does nothing where that button is disabled.
+    switch (choice) {
+    case 0:
+        browseSprite();
+        break;
+    case 1:
+        browseNextState();
+        break;
+    case 2:
+        browseAction();
+        break;
+    default:
+        break;
+    }
+}
+
+void frmEditStates::restore() {
+    const std::vector<int32_t> states = selectedStates();
+    if (states.empty() || !cmdRestore->isEnabled()) return;
+    if (!confirmRestore("Are you sure you want to restore these states?")) return;
+    EngineTables& tables = program_.patchTables;
+    const EngineTables& defaults = program_.defaultTables;
+    for (const int32_t s : states) {
+        const auto i = static_cast<size_t>(s);
+        if (i < tables.states.size() && i < defaults.states.size()) tables.states[i] = defaults.states[i];
+        if (i < tables.stateActions.size() && i < defaults.stateActions.size())
+            tables.stateActions[i] = defaults.stateActions[i];
+    }
+    model_->statesChanged(states.front(), states.back());
+    // Shown as a row click shows the selection: several states stay blank.
+    showSelection();
+    stored(PatchTable::States, states.size() == 1 ? states.front() : -1);
+}
+
+void frmEditStates::showSpriteName() {
+    if (txtSprite->text().isEmpty() || txtFrame->text().isEmpty()) {
+        lblSpriteName->clear();
+        return;
+    }
+    lblSpriteName->setText(
+        latin1::toQt(modUtil::CleanName(modTables::FrameSpriteText(program_.patchTables, workState_))));
+}
+
+void frmEditStates::drawPreview() {
+    if (txtSprite->text().isEmpty() || txtFrame->text().isEmpty()) {
+        picSprite->clearPicture();
+        return;
+    }
+    modPicture::DrawSprite(program_, *picSprite, workState_.spriteNumber,
+                           workState_.spriteSubnumber & ~kFullBright);
+}

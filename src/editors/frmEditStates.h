@@ -1,0 +1,123 @@
+#pragma once
+// The state editor: the state list, filtered to all states, the states of a thing or a
+// weapon, or the states nothing refers to; and the edit panel, which writes every
+// change at once into all selected states.
+#include "editors/EditorWindow.h"
+#include "editors/StateTexts.h"
+#include "engine/EngineTables.h"
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+class ListedStates;
+class PictureBox;
+class QCheckBox;
+class QComboBox;
+class QGroupBox;
+class QItemSelection;
+class QLabel;
+class QRadioButton;
+class StateListModel;
+class StateListView;
+
+class frmEditStates : public EditorWindow, public StateEditorLink {
+    Q_OBJECT
+public:
+    frmEditStates(Program& program, frmMain& main, EditorLinks& links);
+    ~frmEditStates() override;
+
+    enum FilterMode { AllStates = 0, ThingStates = 1, WeaponStates = 2, UnusedStates = 3 };
+
+    void fillStaticData() override;
+    // Lists the collected states and shows the first one other than state 0.
+    void updateStateList();
+    void setFilterMode(int mode);
+
+    void selectSingleState(int32_t stateIndex, int32_t thingIndex, int32_t weaponIndex) override;
+    std::optional<int32_t> selectedState() const override;
+
+    // The model of every state, which the state selector shows as well.
+    StateListModel& stateModel() { return *model_; }
+    int filterMode() const { return filterMode_; }
+    const std::vector<int32_t>& listedStates() const;
+    // The state the panel shows; kSeveral with two or more selected, kNone with none.
+    static constexpr int32_t kSeveral = -1, kNone = -2;
+    int32_t currentState() const { return currentState_; }
+    // The selected states, ascending.
+    std::vector<int32_t> selectedStates() const;
+
+protected:
+    void patchStored(PatchTable table, int32_t index) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    // What one edit of the panel writes.
+    enum class Edit { Sprite, Frame, Lit, Next, Duration, Parameter1, Parameter2, Action };
+
+    void buildControls();
+    void buildLayout();
+    void collectStates(int32_t thing, int32_t weapon);
+    void collectUnusedStates();
+    void enableEditor(bool on);
+    void enableActions(bool on);
+    void blankFields();
+    void showSelection();
+    void stateClick(int32_t state);
+    void selectRowAlone(int row);
+    bool actionEditable(int32_t state) const;
+    int shownActionRow() const;
+    void showActionRow(int row);
+
+    void applyEdits(Edit edit);
+    void spriteEdited();
+    void frameEdited();
+    void litClicked();
+    void actionChosen(int row);
+    void actionTyped(bool focusLeaving);
+    void browseSprite();
+    void browseNextState();
+    void browseAction();
+    void rowActivated();
+    void restore();
+    void showSpriteName();
+    void drawPreview();
+
+    StateListModel* model_;
+    ListedStates* listed_;
+    int filterMode_ = -1;
+    int32_t currentState_ = kNone;
+    StateRecord workState_;
+    std::optional<int32_t> workAction_; // the action the panel shows; none with several states
+    std::vector<editors::ActionEntry> actions_;
+
+    StateListView* lvwStates;
+    QGroupBox* framEditor;
+    QLabel* lblSprite;
+    QLabel* lblFrame;
+    QLabel* lblNextState;
+    QLabel* lblDuration;
+    QLabel* lblParameters;
+    QLabel* lblAction;
+    QLabel* lblSpriteName;
+    QLineEdit* txtSprite;
+    QLineEdit* txtFrame;
+    QLineEdit* txtNextState;
+    QLineEdit* txtDuration;
+    QLineEdit* txtParameter1;
+    QLineEdit* txtParameter2;
+    QPushButton* cmdSpriteBrowse;
+    QPushButton* cmdNextStateBrowse;
+    QPushButton* cmdActionBrowse;
+    QCheckBox* chkLit;
+    QComboBox* cmbActions;
+    PictureBox* picSprite;
+    QPushButton* cmdRestore;
+    QLabel* lblFilter;
+    QRadioButton* optFilterDisabled;
+    QRadioButton* optFilterThings;
+    QRadioButton* optFilterWeapons;
+    QRadioButton* optFilterUnused;
+    QComboBox* cmbFilterThings;
+    QComboBox* cmbFilterWeapons;
+};

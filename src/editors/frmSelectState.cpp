@@ -1,0 +1,76 @@
+#include "editors/frmSelectState.h"
+
+#include "core/Program.h"
+#include "editors/StateListModel.h"
+#include "editors/StateListView.h"
+#include "shell/Latin1.h"
+
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+frmSelectState::frmSelectState(Program& program, StateListModel& states, QWidget* parent)
+    : SelectorDialog("frmSelectState", "State Selector", parent) {
+
+    lvwSelectStates = new StateListView(this);
+    lvwSelectStates->setObjectName("lvwSelectStates");
+    lvwSelectStates->setSelectionMode(QAbstractItemView::SingleSelection);
+    lvwSelectStates->setModel(&states);
+    lvwSelectStates->fitColumns();
+    connect(lvwSelectStates, &QAbstractItemView::doubleClicked, this, [this] { accept(); });
+
+    QHBoxLayout* buttons = buttonRow();
+    auto* root = new QVBoxLayout(this);
+    root->addWidget(lvwSelectStates, 1);
+    root->addLayout(buttons);
+    resize(720, 520);
+
+    loaded(program, lvwSelectStates);
+}
+
+std::optional<int32_t> frmSelectState::selectState(int32_t preselect) {
+    begin(preselect);
+    exec();
+    return choice_;
+}
+
+void frmSelectState::begin(int32_t preselect) {
+    choice_.reset();
+    selectRow(preselect);
+    lvwSelectStates->setFocus();
+}
+
+void frmSelectState::selectRow(int row) {
+    QAbstractItemModel* model = lvwSelectStates->model();
+    const QModelIndex index = model->index(row, 0);
+    if (!index.isValid()) {
+        // A state outside the table: nothing is chosen.
+        lvwSelectStates->selectionModel()->clear();
+        return;
+    }
+    lvwSelectStates->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect |
+                                                                  QItemSelectionModel::Rows);
+    lvwSelectStates->scrollTo(index, QAbstractItemView::PositionAtCenter);
+}
+
+std::optional<int32_t> frmSelectState::selectedRow() const {
+    const QModelIndexList rows = lvwSelectStates->selectionModel()->selectedRows();
+    if (rows.isEmpty()) return std::nullopt;
+    return rows.front().row();
+}
+
+void frmSelectState::updateStateList() {
+    selectRow(lastRow_);
+}
+
+void frmSelectState::accept() {
+    // Accept with nothing selected is Cancel.
+    choice_ = selectedRow();
+    if (choice_) lastRow_ = *choice_;
+    QDialog::accept();
+}
+
+void frmSelectState::reject() {
+    choice_.reset();
+    QDialog::reject();
+}

@@ -1,0 +1,39 @@
+#pragma once
+// The state selector: every state of the patch tables in one list, to pick the next
+// state of the state editor. Modal; Accept, Enter and a double-click choose, Cancel,
+// Escape and the close box do not.
+#include "editors/SelectorDialog.h"
+#include "editors/SelectorPorts.h"
+
+#include <optional>
+
+class StateListModel;
+class StateListView;
+struct Program;
+
+class frmSelectState : public SelectorDialog, public StateSelector {
+    Q_OBJECT
+public:
+    frmSelectState(Program& program, StateListModel& states, QWidget* parent = nullptr);
+
+    std::optional<int32_t> selectState(int32_t preselect) override;
+
+    // Opening: selects state `preselect` (none when outside the table) and forgets the
+    // last choice.
+    void begin(int32_t preselect);
+    // The state chosen by the last Accept; nullopt after Cancel or with no selection.
+    std::optional<int32_t> choice() const { return choice_; }
+    // Keeps the selected row across a refresh, where the table still has it.
+    void updateStateList();
+
+    void accept() override;
+    void reject() override;
+
+private:
+    std::optional<int32_t> selectedRow() const;
+    void selectRow(int row);
+
+    StateListView* lvwSelectStates;
+    std::optional<int32_t> choice_;
+    int lastRow_ = -1;
+};
