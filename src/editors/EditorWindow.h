@@ -24,6 +24,10 @@ struct Program;
 class EditorWindow : public QWidget {
     Q_OBJECT
 public:
+    static constexpr const char* kUnreadableName =
+        "A name cannot contain \"(\", \")\", \"#\" or a line break, nor begin or end with a blank, "
+        "because a saved patch could not give it back.";
+
     EditorWindow(Program& program, frmMain& main, EditorLinks& links, EditorSlot slot, const QString& name,
                  const QString& caption);
 
@@ -104,7 +108,8 @@ protected:
 
     // The restore question; true unless answered No.
     bool confirmRestore(const std::string& question);
-    // The rename box; the new name, or nullopt when cancelled or left empty.
+    // The rename box; the new name, or nullopt when cancelled or left empty. A name that
+    // a saved patch could not give back is refused with kUnreadableName and asked again.
     std::optional<std::string> askNewName(const std::string& prompt, const std::string& title,
                                           const std::string& current);
 

@@ -405,7 +405,7 @@ TEST(ThingEditor, RenameAsksForTheNameAndKeepsTheOldOneWithoutAnAnswer) {
     };
     for (const Case& c : {Case{kImp, "Thing 12", "Imp", "Bat"},
                           Case{last, "Thing " + std::to_string(last + 1), p.patchTables.thingNames.back(),
-                               "Last one (renamed)"}}) {
+                               "Last one = renamed"}}) {
         SCOPED_TRACE(c.title);
         ShowThing(world, c.thing);
         world.ui.expectInput("Enter a new name", c.newName, c.title, c.oldName);
@@ -417,6 +417,31 @@ TEST(ThingEditor, RenameAsksForTheNameAndKeepsTheOldOneWithoutAnAnswer) {
         EXPECT_TRUE(SaveEnabled(world));
     }
     EXPECT_TRUE(p.patchTables.things == p.defaultTables.things);
+
+    // A name a saved patch could not give back is refused and asked for again with the
+    // refused text, until the user mends it or gives up.
+    ShowThing(world, kImp);
+    links.calls.clear();
+    p.patch.patchChanged = false;
+    world.main().UpdateSaveCommands();
+    for (const std::string refused : {"Imp (fast)", "Imp)", "Imp #2", " Imp", "Imp\t", "two\nlines"}) {
+        SCOPED_TRACE(refused);
+        world.ui.expectInput("Enter a new name", refused, "Thing 12", "Bat")
+            .expectMessage(EditorWindow::kUnreadableName, Icon::Exclamation)
+            .expectInput("Enter a new name", std::nullopt, "Thing 12", refused);
+        Find<QPushButton>(&Editor(world), "cmdRename")->click();
+        world.ui.verify();
+        EXPECT_EQ("Bat", p.patchTables.thingNames[kImp]);
+        EXPECT_EQ("Bat", Things(world)->itemText(kImp).toStdString());
+    }
+    EXPECT_TRUE(links.calls.empty());
+    EXPECT_FALSE(SaveEnabled(world));
+    world.ui.expectInput("Enter a new name", "Imp (fast)", "Thing 12", "Bat")
+        .expectMessage(EditorWindow::kUnreadableName, Icon::Exclamation)
+        .expectInput("Enter a new name", "Imp, fast", "Thing 12", "Imp (fast)");
+    Find<QPushButton>(&Editor(world), "cmdRename")->click();
+    EXPECT_EQ("Imp, fast", p.patchTables.thingNames[kImp]);
+    EXPECT_TRUE(SaveEnabled(world));
 }
 
 TEST(ThingEditor, RestoreAsksAndPutsBackTheDefaultRecordAndName) {
