@@ -1,0 +1,170 @@
+#include "editors/frmEditAmmo.h"
+
+#include "core/Program.h"
+#include "editors/EditorFields.h"
+#include "shell/Latin1.h"
+
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QVBoxLayout>
+
+const std::array<frmEditAmmo::AmountField, 2> frmEditAmmo::kAmountFields{{
+    {"txtMaxAmmo", "Maximum ammo", "The most of this ammunition a player can carry (0-999999)",
+     &AmmoRecord::maxAmmo},
+    {"txtPickupAmmo", "Pickup ammo", "The amount of this ammunition a pickup gives (0-999999)",
+     &AmmoRecord::perAmmo},
+}};
+
+frmEditAmmo::frmEditAmmo(Program& program, frmMain& main, EditorLinks& links)
+    : EditorWindow(program, main, links, EditorSlot::Ammo, "frmEditAmmo", "Ammo editor") {
+    lstAmmo = new QListWidget(this);
+    lstAmmo->setObjectName("lstAmmo");
+    lstAmmo->setToolTip("Double-click an ammo type to rename it");
+    connect(lstAmmo, &QListWidget::currentRowChanged, this, [this](int row) {
+        currentAmmo_ = row;
+        updateForm();
+    });
+    // Only a mouse click takes the caret to the maximum, so the arrow keys still browse.
+    connect(lstAmmo, &QListWidget::itemClicked, this, [this] {
+        if (isVisible()) amountFields_[0]->setFocus(Qt::MouseFocusReason);
+    });
+    connect(lstAmmo, &QListWidget::itemDoubleClicked, this, [this] { rename(); });
+
+    for (size_t i = 0; i < kAmountFields.size(); ++i) {
+        const AmountField& f = kAmountFields[i];
+        amountFields_[i] =
+            makeNumberField(f.name, f.toolTip, [this, &f](QLineEdit* edited) { amountEdited(f, edited); });
+        amountLabels_[i] = new QLabel(f.label, this);
+        amountLabels_[i]->setBuddy(amountFields_[i]);
+    }
+
+    cmdRename = new QPushButton("Re&name", this);
+    cmdRename->setObjectName("cmdRename");
+    cmdRename->setToolTip("Rename the current ammo item");
+    cmdRename->setAutoDefault(false);
+    connect(cmdRename, &QPushButton::clicked, this, [this] { rename(); });
+    cmdRestore = new QPushButton("&Restore", this);
+    cmdRestore->setObjectName("cmdRestore");
+    cmdRestore->setToolTip("Restore the current ammo item");
+    cmdRestore->setAutoDefault(false);
+    connect(cmdRestore, &QPushButton::clicked, this, [this] { restore(); });
+
+    buildLayout();
+    loaded();
+}
+
+void frmEditAmmo::buildLayout() {
+    const QFontMetrics metrics(font());
+    lstAmmo->setMinimumWidth(metrics.horizontalAdvance("Rockets") + 80);
+    lstAmmo->setMinimumHeight(metrics.height() * 6);
+
+    auto* properties = new QGroupBox("Properties", this);
+    auto* grid = new QGridLayout(properties);
+    for (size_t i = 0; i < amountFields_.size(); ++i) {
+        const int row = static_cast<int>(i);
+        amountFields_[i]->setFixedWidth(metrics.horizontalAdvance("9999999") + 16);
+        grid->addWidget(amountLabels_[i], row, 0);
+        grid->addWidget(amountFields_[i], row, 1);
+    }
+    grid->setColumnStretch(0, 1);
+    grid->setRowStretch(static_cast<int>(amountFields_.size()), 1);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(cmdRename);
+    buttons->addWidget(cmdRestore);
+
+    auto* right = new QVBoxLayout;
+    right->addWidget(properties, 1);
+    right->addLayout(buttons);
+
+    auto* root = new QHBoxLayout(this);
+    root->addWidget(lstAmmo, 1);
+    root->addLayout(right);
+
+    setTabOrder(lstAmmo, amountFields_[0]);
+    setTabOrder(amountFields_[0], amountFields_[1]);
+    setTabOrder(amountFields_[1], cmdRename);
+    setTabOrder(cmdRename, cmdRestore);
+}
+
+AmmoRecord* frmEditAmmo::record() {
+    auto& ammo = program_.patchTables.ammo;
+    if (currentAmmo_ < 0 || static_cast<size_t>(currentAmmo_) >= ammo.size()) return nullptr;
+    return &ammo[static_cast<size_t>(currentAmmo_)];
+}
+
+void frmEditAmmo::amountEdited(const AmountField& f, QLineEdit* field) {
+    AmmoRecord* ammo = record();
+    if (!ammo) return;
+    // Out of range, the text becomes the nearest end; a fraction inside the range stays
+    // as typed and is stored rounded.
+    const int32_t typed = editors::RoundedTextValue(field);
+    if (typed < 0 || typed > kMaximumAmount) {
+        const QSignalBlocker blocker(field);
+        field->setText(QString::number(typed < 0 ? 0 : kMaximumAmount));
+        field->setCursorPosition(static_cast<int>(field->text().size()));
+    }
+    ammo->*f.member = editors::RoundedTextValue(field);
+    stored(currentAmmo_);
+}
+
+void frmEditAmmo::fillStaticData() {
+    const Filling filling(*this);
+    {
+        const QSignalBlocker blocker(lstAmmo);
+        lstAmmo->clear();
+        for (const std::string& name : program_.patchTables.ammoNames) lstAmmo->addItem(latin1::toQt(name));
+        lstAmmo->setCurrentRow(lstAmmo->count() > 0 ? 0 : -1);
+    }
+    currentAmmo_ = lstAmmo->currentRow();
+    updateForm();
+}
+
+void frmEditAmmo::updateForm() {
+    const Filling filling(*this);
+    const AmmoRecord* ammo = record();
+    if (!ammo) return;
+    for (size_t i = 0; i < kAmountFields.size(); ++i)
+        amountFields_[i]->setText(QString::number(ammo->*kAmountFields[i].member));
+}
+
+void frmEditAmmo::rename() {
+    auto& names = program_.patchTables.ammoNames;
+    if (!record() || static_cast<size_t>(currentAmmo_) >= names.size()) return;
+    const size_t i = static_cast<size_t>(currentAmmo_);
+    const std::optional<std::string> name =
+        askNewName("Enter a new name", "Ammo " + std::to_string(currentAmmo_), names[i]);
+    if (!name) return;
+    names[i] = *name;
+    lstAmmo->item(currentAmmo_)->setText(latin1::toQt(*name));
+    stored(currentAmmo_);
+}
+
+void frmEditAmmo::restore() {
+    auto& names = program_.patchTables.ammoNames;
+    if (!record() || static_cast<size_t>(currentAmmo_) >= names.size()) return;
+    if (!confirmRestore("Are you sure you want to restore this ammo entry?")) return;
+    const size_t i = static_cast<size_t>(currentAmmo_);
+    const EngineTables& defaults = program_.defaultTables;
+    if (i < defaults.ammo.size()) program_.patchTables.ammo[i] = defaults.ammo[i];
+    if (i < defaults.ammoNames.size()) names[i] = defaults.ammoNames[i];
+    lstAmmo->item(currentAmmo_)->setText(latin1::toQt(names[i]));
+    updateForm();
+    stored(currentAmmo_);
+}
+
+void frmEditAmmo::patchStored(PatchTable table, int32_t index) {
+    if (table != PatchTable::Ammo) return;
+    const auto& names = program_.patchTables.ammoNames;
+    for (int row = 0; row < lstAmmo->count() && static_cast<size_t>(row) < names.size(); ++row)
+        if (index < 0 || index == row)
+            lstAmmo->item(row)->setText(latin1::toQt(names[static_cast<size_t>(row)]));
+    if (index < 0 || index == currentAmmo_) updateForm();
+}
