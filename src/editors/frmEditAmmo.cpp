@@ -61,6 +61,8 @@ frmEditAmmo::frmEditAmmo(Program& program, frmMain& main, EditorLinks& links)
 
 void frmEditAmmo::buildLayout() {
     const QFontMetrics metrics(font());
+    // As wide as the names need, not the list views' usual quarter of a screen.
+    lstAmmo->setSizeAdjustPolicy(QAbstractScrollArea::AdjustToContents);
     lstAmmo->setMinimumWidth(metrics.horizontalAdvance("Rockets") + 80);
     lstAmmo->setMinimumHeight(metrics.height() * 6);
 

@@ -87,6 +87,8 @@ void frmEditWeapons::buildLayout() {
     const int nameWidth = QFontMetrics(editors::EditorFont()).horizontalAdvance("MMMMMMM") + 10;
     const int takeOverWidth = metrics.horizontalAdvance("<") + 20;
 
+    // As wide as the names need, not the list views' usual quarter of a screen.
+    lstWeapons->setSizeAdjustPolicy(QAbstractScrollArea::AdjustToContents);
     lstWeapons->setMinimumWidth(metrics.horizontalAdvance("Rocket Launcher") + 40);
     lstWeapons->setMinimumHeight(metrics.height() * 10);
 
