@@ -229,3 +229,13 @@ std::optional<std::string> EditorWindow::askNewName(const std::string& prompt, c
         shown = *name;
     }
 }
+
+bool EditorWindow::renameEntry(std::vector<std::string> EngineTables::*names, int32_t index,
+                               const std::string& prompt, const std::string& title) {
+    std::vector<std::string>& entries = program_.patchTables.*names;
+    if (index < 0 || static_cast<size_t>(index) >= entries.size()) return false;
+    const std::optional<std::string> name = askNewName(prompt, title, entries[static_cast<size_t>(index)]);
+    if (!name) return false;
+    entries[static_cast<size_t>(index)] = *name;
+    return true;
+}

@@ -6,6 +6,7 @@
 // name and jump to the state and sound editors; restore and rename ask the user the
 // same way everywhere. Every store is announced to the other editors, and each editor
 // redisplays what another one changed.
+#include "core/Program.h"
 #include "editors/EditorLinks.h"
 #include "shell/frmMain.h"
 
@@ -15,11 +16,11 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 class NameLabel;
 class QLineEdit;
 class QPushButton;
-struct Program;
 
 class EditorWindow : public QWidget {
     Q_OBJECT
@@ -112,6 +113,26 @@ protected:
     // a saved patch could not give back is refused with kUnreadableName and asked again.
     std::optional<std::string> askNewName(const std::string& prompt, const std::string& title,
                                           const std::string& current);
+
+    // Renames entry `index` of a named table (things, weapons, ammo) in the patch tables
+    // through the rename box; true when it took a new name.
+    bool renameEntry(std::vector<std::string> EngineTables::*names, int32_t index, const std::string& prompt,
+                     const std::string& title);
+    // After the restore question, copies entry `index`'s record and name back from the
+    // default tables; true unless answered No or there is no such entry.
+    template <typename Record>
+    bool restoreEntry(std::vector<Record> EngineTables::*records,
+                      std::vector<std::string> EngineTables::*names, int32_t index,
+                      const std::string& question) {
+        EngineTables& patch = program_.patchTables;
+        const EngineTables& defaults = program_.defaultTables;
+        const auto i = static_cast<size_t>(index);
+        if (index < 0 || i >= (patch.*records).size() || i >= (patch.*names).size()) return false;
+        if (!confirmRestore(question)) return false;
+        if (i < (defaults.*records).size()) (patch.*records)[i] = (defaults.*records)[i];
+        if (i < (defaults.*names).size()) (patch.*names)[i] = (defaults.*names)[i];
+        return true;
+    }
 
     void showEvent(QShowEvent* event) override;
 

@@ -44,16 +44,8 @@ frmEditAmmo::frmEditAmmo(Program& program, frmMain& main, EditorLinks& links)
         amountLabels_[i]->setBuddy(amountFields_[i]);
     }
 
-    cmdRename = new QPushButton("Re&name", this);
-    cmdRename->setObjectName("cmdRename");
-    cmdRename->setToolTip("Rename the current ammo item");
-    cmdRename->setAutoDefault(false);
-    connect(cmdRename, &QPushButton::clicked, this, [this] { rename(); });
-    cmdRestore = new QPushButton("&Restore", this);
-    cmdRestore->setObjectName("cmdRestore");
-    cmdRestore->setToolTip("Restore the current ammo item");
-    cmdRestore->setAutoDefault(false);
-    connect(cmdRestore, &QPushButton::clicked, this, [this] { restore(); });
+    cmdRename = makeButton("cmdRename", "Re&name", "Rename the current ammo item", [this] { rename(); });
+    cmdRestore = makeButton("cmdRestore", "&Restore", "Restore the current ammo item", [this] { restore(); });
 
     buildLayout();
     loaded();
@@ -138,35 +130,24 @@ void frmEditAmmo::updateForm() {
 }
 
 void frmEditAmmo::rename() {
-    auto& names = program_.patchTables.ammoNames;
-    if (!record() || static_cast<size_t>(currentAmmo_) >= names.size()) return;
-    const size_t i = static_cast<size_t>(currentAmmo_);
-    const std::optional<std::string> name =
-        askNewName("Enter a new name", "Ammo " + std::to_string(currentAmmo_), names[i]);
-    if (!name) return;
-    names[i] = *name;
-    lstAmmo->item(currentAmmo_)->setText(latin1::toQt(*name));
+    if (!renameEntry(&EngineTables::ammoNames, currentAmmo_, "Enter a new name",
+                     "Ammo " + std::to_string(currentAmmo_)))
+        return;
+    editors::ShowEntryNames(lstAmmo, program_.patchTables.ammoNames, currentAmmo_);
     stored(currentAmmo_);
 }
 
 void frmEditAmmo::restore() {
-    auto& names = program_.patchTables.ammoNames;
-    if (!record() || static_cast<size_t>(currentAmmo_) >= names.size()) return;
-    if (!confirmRestore("Are you sure you want to restore this ammo entry?")) return;
-    const size_t i = static_cast<size_t>(currentAmmo_);
-    const EngineTables& defaults = program_.defaultTables;
-    if (i < defaults.ammo.size()) program_.patchTables.ammo[i] = defaults.ammo[i];
-    if (i < defaults.ammoNames.size()) names[i] = defaults.ammoNames[i];
-    lstAmmo->item(currentAmmo_)->setText(latin1::toQt(names[i]));
+    if (!restoreEntry(&EngineTables::ammo, &EngineTables::ammoNames, currentAmmo_,
+                      "Are you sure you want to restore this ammo entry?"))
+        return;
+    editors::ShowEntryNames(lstAmmo, program_.patchTables.ammoNames, currentAmmo_);
     updateForm();
     stored(currentAmmo_);
 }
 
 void frmEditAmmo::patchStored(PatchTable table, int32_t index) {
     if (table != PatchTable::Ammo) return;
-    const auto& names = program_.patchTables.ammoNames;
-    for (int row = 0; row < lstAmmo->count() && static_cast<size_t>(row) < names.size(); ++row)
-        if (index < 0 || index == row)
-            lstAmmo->item(row)->setText(latin1::toQt(names[static_cast<size_t>(row)]));
+    editors::ShowEntryNames(lstAmmo, program_.patchTables.ammoNames, index);
     if (index < 0 || index == currentAmmo_) updateForm();
 }

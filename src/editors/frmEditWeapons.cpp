@@ -66,16 +66,8 @@ frmEditWeapons::frmEditWeapons(Program& program, frmMain& main, EditorLinks& lin
         stateLabels_[i]->setBuddy(stateFields_[i].field);
     }
 
-    cmdRename = new QPushButton("Re&name", this);
-    cmdRename->setObjectName("cmdRename");
-    cmdRename->setToolTip("Rename this weapon");
-    cmdRename->setAutoDefault(false);
-    connect(cmdRename, &QPushButton::clicked, this, [this] { rename(); });
-    cmdRestore = new QPushButton("&Restore", this);
-    cmdRestore->setObjectName("cmdRestore");
-    cmdRestore->setToolTip("Restore the current weapon");
-    cmdRestore->setAutoDefault(false);
-    connect(cmdRestore, &QPushButton::clicked, this, [this] { restore(); });
+    cmdRename = makeButton("cmdRename", "Re&name", "Rename this weapon", [this] { rename(); });
+    cmdRestore = makeButton("cmdRestore", "&Restore", "Restore the current weapon", [this] { restore(); });
 
     buildLayout();
     loaded();
@@ -208,26 +200,18 @@ void frmEditWeapons::updateForm() {
 }
 
 void frmEditWeapons::rename() {
-    auto& names = program_.patchTables.weaponNames;
-    if (!record() || static_cast<size_t>(currentWeapon_) >= names.size()) return;
-    const size_t i = static_cast<size_t>(currentWeapon_);
-    const std::optional<std::string> name =
-        askNewName("Enter new name", "Weapon " + std::to_string(currentWeapon_ + 1), names[i]);
-    if (!name) return;
-    names[i] = *name;
-    lstWeapons->item(currentWeapon_)->setText(latin1::toQt(*name));
+    if (!renameEntry(&EngineTables::weaponNames, currentWeapon_, "Enter new name",
+                     "Weapon " + std::to_string(currentWeapon_ + 1)))
+        return;
+    editors::ShowEntryNames(lstWeapons, program_.patchTables.weaponNames, currentWeapon_);
     stored(currentWeapon_);
 }
 
 void frmEditWeapons::restore() {
-    auto& names = program_.patchTables.weaponNames;
-    if (!record() || static_cast<size_t>(currentWeapon_) >= names.size()) return;
-    if (!confirmRestore("Are you sure you want to restore this weapon?")) return;
-    const size_t i = static_cast<size_t>(currentWeapon_);
-    const EngineTables& defaults = program_.defaultTables;
-    if (i < defaults.weapons.size()) program_.patchTables.weapons[i] = defaults.weapons[i];
-    if (i < defaults.weaponNames.size()) names[i] = defaults.weaponNames[i];
-    lstWeapons->item(currentWeapon_)->setText(latin1::toQt(names[i]));
+    if (!restoreEntry(&EngineTables::weapons, &EngineTables::weaponNames, currentWeapon_,
+                      "Are you sure you want to restore this weapon?"))
+        return;
+    editors::ShowEntryNames(lstWeapons, program_.patchTables.weaponNames, currentWeapon_);
     updateForm();
     stored(currentWeapon_);
 }
@@ -241,22 +225,14 @@ void frmEditWeapons::patchStored(PatchTable table, int32_t index) {
             for (size_t i = 0; i < kStateFields.size(); ++i)
                 stateFields_[i].name->setText(stateName(weapon->*kStateFields[i].member));
         break;
-    case PatchTable::Ammo: {
+    case PatchTable::Ammo:
         // An ammo type's new name shows at once.
-        const auto& names = program_.patchTables.ammoNames;
-        for (int row = 0; row < cmbAmmoType->count() && static_cast<size_t>(row) < names.size(); ++row)
-            if (index < 0 || index == row)
-                cmbAmmoType->setItemText(row, latin1::toQt(names[static_cast<size_t>(row)]));
+        editors::ShowEntryNames(cmbAmmoType, program_.patchTables.ammoNames, index);
         break;
-    }
-    case PatchTable::Weapons: {
-        const auto& names = program_.patchTables.weaponNames;
-        for (int row = 0; row < lstWeapons->count() && static_cast<size_t>(row) < names.size(); ++row)
-            if (index < 0 || index == row)
-                lstWeapons->item(row)->setText(latin1::toQt(names[static_cast<size_t>(row)]));
+    case PatchTable::Weapons:
+        editors::ShowEntryNames(lstWeapons, program_.patchTables.weaponNames, index);
         if (index < 0 || index == currentWeapon_) updateForm();
         break;
-    }
     default:
         break;
     }

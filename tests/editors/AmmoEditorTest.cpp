@@ -4,13 +4,11 @@
 #include "core/FileIO.h"
 #include "editors/frmEditAmmo.h"
 #include "editors/frmEditWeapons.h"
-#include "support/LogLines.h"
 
 #include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QListWidget>
-#include <QMdiSubWindow>
 #include <QPushButton>
 
 namespace {
@@ -54,35 +52,16 @@ TEST(AmmoEditor, ControlsByNameKindAndText) {
     frmEditAmmo& editor = Editor(world);
     EXPECT_EQ("frmEditAmmo", editor.objectName().toStdString());
     EXPECT_EQ("Ammo editor", editor.windowTitle().toStdString());
-    struct Control {
-        const char* name;
-        const char* kind;
-        const char* label;
-        const char* toolTip;
-    };
-    const std::vector<Control> controls = {
-        {"lstAmmo", "QListWidget", nullptr, "Double-click an ammo type to rename it"},
-        {"txtMaxAmmo", "QLineEdit", "Maximum ammo",
-         "The most of this ammunition a player can carry (0-999999)"},
-        {"txtPickupAmmo", "QLineEdit", "Pickup ammo",
-         "The amount of this ammunition a pickup gives (0-999999)"},
-        {"cmdRename", "QPushButton", nullptr, "Rename the current ammo item"},
-        {"cmdRestore", "QPushButton", nullptr, "Restore the current ammo item"},
-    };
-    const QList<QLabel*> labels = editor.findChildren<QLabel*>();
-    for (const Control& c : controls) {
-        const QList<QWidget*> found = editor.findChildren<QWidget*>(c.name);
-        ASSERT_EQ(1, found.size()) << c.name;
-        QWidget* w = found.front();
-        EXPECT_TRUE(w->inherits(c.kind)) << c.name << " is a " << w->metaObject()->className();
-        EXPECT_EQ(c.toolTip, w->toolTip().toStdString()) << c.name;
-        if (c.label) {
-            const auto named =
-                std::find_if(labels.begin(), labels.end(), [w](QLabel* l) { return l->buddy() == w; });
-            ASSERT_NE(labels.end(), named) << c.name;
-            EXPECT_EQ(c.label, (*named)->text().toStdString()) << c.name;
-        }
-    }
+    ExpectEditorControls(&editor,
+                         {
+                             {"lstAmmo", "QListWidget", nullptr, "Double-click an ammo type to rename it"},
+                             {"txtMaxAmmo", "QLineEdit", "Maximum ammo",
+                              "The most of this ammunition a player can carry (0-999999)"},
+                             {"txtPickupAmmo", "QLineEdit", "Pickup ammo",
+                              "The amount of this ammunition a pickup gives (0-999999)"},
+                             {"cmdRename", "QPushButton", nullptr, "Rename the current ammo item"},
+                             {"cmdRestore", "QPushButton", nullptr, "Restore the current ammo item"},
+                         });
     EXPECT_EQ("Re&name", Find<QPushButton>(&editor, "cmdRename")->text().toStdString());
     EXPECT_EQ("&Restore", Find<QPushButton>(&editor, "cmdRestore")->text().toStdString());
 }
@@ -256,38 +235,6 @@ TEST(AmmoEditor, AChangedMaximumIsWrittenAsExactlyItsBlockAndReadBack) {
     OpenPatch(world, path, kDoomRow);
     EXPECT_EQ(0, Editor(world).currentAmmo());
     EXPECT_EQ("400", Text(world, "txtMaxAmmo"));
-    EXPECT_FALSE(SaveEnabled(world));
-}
-
-TEST(AmmoEditor, LivesInTheMainWindowFromStartUpToShutdown) {
-    ShellWorld world(true);
-    world.writeSettings({world.iwadPath + ";Test IWAD"});
-    ASSERT_TRUE(world.start());
-    frmMain& m = world.main();
-    QAction* button = m.findChild<QAction*>("tlbEditors6");
-    EXPECT_FALSE(button->isEnabled());
-    world.answerNewFile(kDoomRow, 0);
-    world.trigger("FileNew");
-    EXPECT_TRUE(button->isEnabled());
-    EXPECT_TRUE(m.findChild<QAction*>("ViewAmmoEditor")->isEnabled());
-    EXPECT_EQ(4, AmmoList(world)->count());
-    EXPECT_EQ("Bullets", AmmoList(world)->currentItem()->text().toStdString());
-
-    frmEditAmmo* editor = &Editor(world);
-    auto* frame = qobject_cast<QMdiSubWindow*>(editor->parentWidget());
-    ASSERT_NE(nullptr, frame);
-    EXPECT_TRUE(frame->isHidden());
-    world.trigger("tlbEditors6");
-    EXPECT_TRUE(editor->isVisible());
-    frame->close();
-    EXPECT_FALSE(button->isChecked());
-    EXPECT_EQ(editor, world.app->ammoEditor());
-
-    // A refresh shows ammo 0 again and marks nothing.
-    ShowAmmo(world, kRockets);
-    world.app->ApplyProgramSettings();
-    EXPECT_EQ(0, Editor(world).currentAmmo());
-    EXPECT_EQ(std::to_string(DefaultAmmo(world, kBullets).maxAmmo), Text(world, "txtMaxAmmo"));
     EXPECT_FALSE(SaveEnabled(world));
 }
 

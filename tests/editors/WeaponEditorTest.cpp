@@ -96,38 +96,20 @@ TEST(WeaponEditor, ControlsByNameKindAndText) {
     EXPECT_EQ("frmEditWeapons", editor.objectName().toStdString());
     EXPECT_EQ("Weapon editor", editor.windowTitle().toStdString());
 
-    struct Control {
-        const char* name;
-        const char* kind;
-        const char* label; // text of the label that names the field; null for none
-        const char* toolTip;
-    };
-    const std::vector<Control> controls = {
-        {"lstWeapons", "QListWidget", nullptr, "Double-click a weapon to rename it"},
-        {"cmbAmmoType", "QComboBox", "Ammo type", "The ammunition this weapon uses"},
-        {"txtDeselectStateN", "QLineEdit", "Deselect state", "The state this weapon is raised with"},
-        {"txtSelectStateN", "QLineEdit", "Select state", "The state this weapon is lowered with"},
-        {"txtBobbingStateN", "QLineEdit", "Bob state", "The state this weapon bobs in while it is ready"},
-        {"txtShootStateN", "QLineEdit", "Shoot state", "The first state of firing this weapon"},
-        {"txtMuzzleStateN", "QLineEdit", "Muzzle flash state",
-         "The first state of this weapon's muzzle flash"},
-        {"cmdRename", "QPushButton", nullptr, "Rename this weapon"},
-        {"cmdRestore", "QPushButton", nullptr, "Restore the current weapon"},
-    };
-    const QList<QLabel*> labels = editor.findChildren<QLabel*>();
-    for (const Control& c : controls) {
-        const QList<QWidget*> found = editor.findChildren<QWidget*>(c.name);
-        ASSERT_EQ(1, found.size()) << c.name;
-        QWidget* w = found.front();
-        EXPECT_TRUE(w->inherits(c.kind)) << c.name << " is a " << w->metaObject()->className();
-        EXPECT_EQ(c.toolTip, w->toolTip().toStdString()) << c.name;
-        if (c.label) {
-            const auto named =
-                std::find_if(labels.begin(), labels.end(), [w](QLabel* l) { return l->buddy() == w; });
-            ASSERT_NE(labels.end(), named) << c.name;
-            EXPECT_EQ(c.label, (*named)->text().toStdString()) << c.name;
-        }
-    }
+    ExpectEditorControls(
+        &editor,
+        {
+            {"lstWeapons", "QListWidget", nullptr, "Double-click a weapon to rename it"},
+            {"cmbAmmoType", "QComboBox", "Ammo type", "The ammunition this weapon uses"},
+            {"txtDeselectStateN", "QLineEdit", "Deselect state", "The state this weapon is raised with"},
+            {"txtSelectStateN", "QLineEdit", "Select state", "The state this weapon is lowered with"},
+            {"txtBobbingStateN", "QLineEdit", "Bob state", "The state this weapon bobs in while it is ready"},
+            {"txtShootStateN", "QLineEdit", "Shoot state", "The first state of firing this weapon"},
+            {"txtMuzzleStateN", "QLineEdit", "Muzzle flash state",
+             "The first state of this weapon's muzzle flash"},
+            {"cmdRename", "QPushButton", nullptr, "Rename this weapon"},
+            {"cmdRestore", "QPushButton", nullptr, "Restore the current weapon"},
+        });
     EXPECT_EQ("Re&name", Find<QPushButton>(&editor, "cmdRename")->text().toStdString());
     EXPECT_EQ("&Restore", Find<QPushButton>(&editor, "cmdRestore")->text().toStdString());
     EXPECT_FALSE(AmmoTypes(world)->isEditable());
@@ -487,7 +469,7 @@ TEST(WeaponEditor, ShowsWhatOtherEditorsStoredWithoutMarkingAnything) {
     EXPECT_EQ((std::vector<int32_t>{kPistol, kPistol}), heard.indexes);
 }
 
-TEST(WeaponEditor, LivesInTheMainWindowFromStartUpToShutdown) {
+TEST(WeaponAndAmmoEditors, LiveInTheMainWindowFromStartUpToShutdown) {
     ShellWorld world(true);
     world.writeSettings({world.iwadPath + ";Test IWAD"});
     ASSERT_TRUE(world.start());
@@ -498,33 +480,48 @@ TEST(WeaponEditor, LivesInTheMainWindowFromStartUpToShutdown) {
     EXPECT_LT(at("  Loaded frmEditWeapons"), at("  Loaded frmEditAmmo"));
     EXPECT_LT(at("  Loaded frmEditAmmo"), at("  Loaded frmNewFile"));
 
+    struct Case {
+        const char* button;
+        const char* view;
+        const char* list;
+        int rows;
+        const char* first;
+        std::function<QWidget*()> editor;
+    };
+    const std::vector<Case> cases = {
+        {"tlbEditors5", "ViewWeaponEditor", "lstWeapons", 9, "Fist",
+         [&] { return world.app->weaponEditor(); }},
+        {"tlbEditors6", "ViewAmmoEditor", "lstAmmo", 4, "Bullets", [&] { return world.app->ammoEditor(); }},
+    };
     frmMain& m = world.main();
-    QAction* button = m.findChild<QAction*>("tlbEditors5");
-    QAction* view = m.findChild<QAction*>("ViewWeaponEditor");
-    EXPECT_FALSE(button->isEnabled());
+    for (const Case& c : cases) EXPECT_FALSE(m.findChild<QAction*>(c.button)->isEnabled()) << c.button;
     world.answerNewFile(kDoomRow, 0);
     world.trigger("FileNew");
-    EXPECT_TRUE(button->isEnabled());
-    EXPECT_TRUE(view->isEnabled());
-    EXPECT_EQ(9, Weapons(world)->count());
-    EXPECT_EQ(0, Editor(world).currentWeapon());
-    EXPECT_EQ("Fist", Weapons(world)->currentItem()->text().toStdString());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.list);
+        QAction* button = m.findChild<QAction*>(c.button);
+        EXPECT_TRUE(button->isEnabled());
+        EXPECT_TRUE(m.findChild<QAction*>(c.view)->isEnabled());
+        QWidget* editor = c.editor();
+        auto* list = Find<QListWidget>(editor, c.list);
+        EXPECT_EQ(c.rows, list->count());
+        EXPECT_EQ(c.first, list->currentItem()->text().toStdString());
 
-    frmEditWeapons* editor = &Editor(world);
-    auto* frame = qobject_cast<QMdiSubWindow*>(editor->parentWidget());
-    ASSERT_NE(nullptr, frame);
-    EXPECT_TRUE(frame->isHidden());
-    world.trigger("ViewWeaponEditor");
-    EXPECT_TRUE(editor->isVisible());
-    EXPECT_TRUE(button->isChecked());
-    frame->close();
-    EXPECT_FALSE(button->isChecked());
-    EXPECT_EQ(editor, world.app->weaponEditor());
-
-    // A refresh shows weapon 0 again.
-    ShowWeapon(world, kChainsaw);
+        auto* frame = qobject_cast<QMdiSubWindow*>(editor->parentWidget());
+        ASSERT_NE(nullptr, frame);
+        EXPECT_TRUE(frame->isHidden());
+        world.trigger(c.view);
+        EXPECT_TRUE(editor->isVisible());
+        EXPECT_TRUE(button->isChecked());
+        frame->close();
+        EXPECT_FALSE(button->isChecked());
+        EXPECT_EQ(editor, c.editor()); // hidden, not destroyed
+        QTest::keyClick(list, Qt::Key_End);
+        EXPECT_EQ(c.rows - 1, list->currentRow());
+    }
+    // A refresh shows the first entry again and marks nothing.
     world.app->ApplyProgramSettings();
-    EXPECT_EQ(0, Editor(world).currentWeapon());
+    for (const Case& c : cases) EXPECT_EQ(0, Find<QListWidget>(c.editor(), c.list)->currentRow()) << c.list;
     EXPECT_EQ(std::to_string(DefaultWeapon(world, kFist).bobbingFrame), Text(world, "txtBobbingStateN"));
     EXPECT_FALSE(SaveEnabled(world));
 
