@@ -238,4 +238,22 @@ TEST(AmmoEditor, AChangedMaximumIsWrittenAsExactlyItsBlockAndReadBack) {
     EXPECT_FALSE(SaveEnabled(world));
 }
 
+TEST(AmmoEditor, LivesInTheMainWindowFromStartUpToShutdown) {
+    ShellWorld world(true);
+    world.writeSettings({world.iwadPath + ";Test IWAD"});
+    ASSERT_TRUE(world.start());
+    frmEditAmmo* editor = &Editor(world);
+    ExpectEditorCommandsAndFrame(world, editor, "tlbEditors6", "ViewAmmoEditor");
+    EXPECT_EQ(editor, world.app->ammoEditor()); // hidden, not destroyed
+    EXPECT_EQ(4, AmmoList(world)->count());
+    EXPECT_EQ("Bullets", AmmoList(world)->currentItem()->text().toStdString());
+
+    // A refresh shows ammo 0 again and marks nothing.
+    ShowAmmo(world, kRockets);
+    world.app->ApplyProgramSettings();
+    EXPECT_EQ(0, Editor(world).currentAmmo());
+    EXPECT_EQ(std::to_string(DefaultAmmo(world, kBullets).maxAmmo), Text(world, "txtMaxAmmo"));
+    EXPECT_FALSE(SaveEnabled(world));
+}
+
 } // namespace

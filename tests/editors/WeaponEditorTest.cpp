@@ -15,7 +15,6 @@
 #include <QFontInfo>
 #include <QLabel>
 #include <QListWidget>
-#include <QMdiSubWindow>
 #include <QPushButton>
 
 #include <functional>
@@ -469,59 +468,27 @@ TEST(WeaponEditor, ShowsWhatOtherEditorsStoredWithoutMarkingAnything) {
     EXPECT_EQ((std::vector<int32_t>{kPistol, kPistol}), heard.indexes);
 }
 
-TEST(WeaponAndAmmoEditors, LiveInTheMainWindowFromStartUpToShutdown) {
+TEST(WeaponEditor, LivesInTheMainWindowFromStartUpToShutdown) {
     ShellWorld world(true);
     world.writeSettings({world.iwadPath + ";Test IWAD"});
     ASSERT_TRUE(world.start());
     const std::vector<std::string> log = LoggedLines(world.settingsFolder + "zembrak3.log");
     const auto at = [&](const char* line) { return std::find(log.begin(), log.end(), line); };
     ASSERT_NE(log.end(), at("  Loaded frmEditWeapons"));
-    EXPECT_LT(at("  Loaded frmEditThings"), at("  Loaded frmEditWeapons"));
+    EXPECT_LT(at("  Loaded frmEditSounds"), at("  Loaded frmEditWeapons"));
     EXPECT_LT(at("  Loaded frmEditWeapons"), at("  Loaded frmEditAmmo"));
-    EXPECT_LT(at("  Loaded frmEditAmmo"), at("  Loaded frmNewFile"));
+    EXPECT_LT(at("  Loaded frmEditAmmo"), at("  Loaded frmEditCheats"));
 
-    struct Case {
-        const char* button;
-        const char* view;
-        const char* list;
-        int rows;
-        const char* first;
-        std::function<QWidget*()> editor;
-    };
-    const std::vector<Case> cases = {
-        {"tlbEditors5", "ViewWeaponEditor", "lstWeapons", 9, "Fist",
-         [&] { return world.app->weaponEditor(); }},
-        {"tlbEditors6", "ViewAmmoEditor", "lstAmmo", 4, "Bullets", [&] { return world.app->ammoEditor(); }},
-    };
-    frmMain& m = world.main();
-    for (const Case& c : cases) EXPECT_FALSE(m.findChild<QAction*>(c.button)->isEnabled()) << c.button;
-    world.answerNewFile(kDoomRow, 0);
-    world.trigger("FileNew");
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.list);
-        QAction* button = m.findChild<QAction*>(c.button);
-        EXPECT_TRUE(button->isEnabled());
-        EXPECT_TRUE(m.findChild<QAction*>(c.view)->isEnabled());
-        QWidget* editor = c.editor();
-        auto* list = Find<QListWidget>(editor, c.list);
-        EXPECT_EQ(c.rows, list->count());
-        EXPECT_EQ(c.first, list->currentItem()->text().toStdString());
+    frmEditWeapons* editor = &Editor(world);
+    ExpectEditorCommandsAndFrame(world, editor, "tlbEditors5", "ViewWeaponEditor");
+    EXPECT_EQ(editor, world.app->weaponEditor()); // hidden, not destroyed
+    EXPECT_EQ(9, Weapons(world)->count());
+    EXPECT_EQ("Fist", Weapons(world)->currentItem()->text().toStdString());
 
-        auto* frame = qobject_cast<QMdiSubWindow*>(editor->parentWidget());
-        ASSERT_NE(nullptr, frame);
-        EXPECT_TRUE(frame->isHidden());
-        world.trigger(c.view);
-        EXPECT_TRUE(editor->isVisible());
-        EXPECT_TRUE(button->isChecked());
-        frame->close();
-        EXPECT_FALSE(button->isChecked());
-        EXPECT_EQ(editor, c.editor()); // hidden, not destroyed
-        QTest::keyClick(list, Qt::Key_End);
-        EXPECT_EQ(c.rows - 1, list->currentRow());
-    }
-    // A refresh shows the first entry again and marks nothing.
+    // A refresh shows weapon 0 again and marks nothing.
+    ShowWeapon(world, kChainsaw);
     world.app->ApplyProgramSettings();
-    for (const Case& c : cases) EXPECT_EQ(0, Find<QListWidget>(c.editor(), c.list)->currentRow()) << c.list;
+    EXPECT_EQ(0, Editor(world).currentWeapon());
     EXPECT_EQ(std::to_string(DefaultWeapon(world, kFist).bobbingFrame), Text(world, "txtBobbingStateN"));
     EXPECT_FALSE(SaveEnabled(world));
 
