@@ -1,11 +1,12 @@
-// Start-up to the main window, Open of a large patch to the refreshed window, and the
-// sound editor's list, with the shipped engines and Freedoom's IWAD; offscreen, every
-// question answered at once.
+// Start-up to the main window, Open of a large patch to the refreshed window, the sound
+// editor's list and the weapon editor's stores, with the shipped engines and Freedoom's
+// IWAD; offscreen, every question answered at once.
 #include "ShellBenchSupport.h"
 
 #include "core/FileIO.h"
 #include "editors/SoundProperties.h"
 #include "editors/frmEditSounds.h"
+#include "editors/frmEditWeapons.h"
 #include "patch/modPatchFiles.h"
 #include "shell/frmMain.h"
 #include "shell/frmNewFile.h"
@@ -13,6 +14,8 @@
 #include "shell/modMain.h"
 
 #include <QApplication>
+#include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QTableView>
 #include <QTimer>
@@ -73,30 +76,31 @@ struct RaisePriority : SoundProperties {
     }
 };
 
-// The program started with a new Doom 1.9 patch and the sound editor shown.
-struct SoundEditorWorld {
+// The program started with a new Doom 1.9 patch and one editor shown.
+template <typename Editor> struct ShownEditorWorld {
     AnswerEverything ui;
     std::string settings = MakeSettingsFolder();
     std::unique_ptr<modMain::Application> app;
-    frmEditSounds* editor = nullptr;
+    Editor* editor = nullptr;
 
-    SoundEditorWorld() {
+    explicit ShownEditorWorld(Editor* (modMain::Application::*editorOf)() const) {
         AnswerNext<frmStartup>("cmdCancel");
         app = std::make_unique<modMain::Application>(Options(ui, settings));
         app->Main({});
         AnswerNext<frmNewFile>("cmdAccept");
         app->mainWindow()->createNewFile();
-        editor = app->soundEditor();
+        editor = ((*app).*editorOf)();
         app->mainWindow()->ToggleEditForm(editor);
         QApplication::processEvents();
     }
-    ~SoundEditorWorld() {
+    ~ShownEditorWorld() {
         app.reset();
         fs::remove_all(settings);
     }
-    bool ready() const {
-        return editor && editor->isVisible() && app->program().patchTables.sounds.size() > 1;
-    }
+    bool ready() const { return editor && editor->isVisible() && app->mainWindow()->patchLoaded; }
+};
+struct SoundEditorWorld : ShownEditorWorld<frmEditSounds> {
+    SoundEditorWorld() : ShownEditorWorld(&modMain::Application::soundEditor) {}
 };
 
 void BM_SoundEditorRefillAndDraw(benchmark::State& state) {
@@ -153,6 +157,30 @@ void BM_RefillCheatMiscAndParEditors(benchmark::State& state) {
     fs::remove_all(settings);
 }
 BENCHMARK(BM_RefillCheatMiscAndParEditors)->Arg(59)->Arg(5000)->Unit(benchmark::kMicrosecond);
+
+// Shows the next weapon and types a number into its shooting state, as a modder going
+// through the weapons does; the store is announced to every other editor. With draw=1
+// the window is painted after each step.
+void BM_WeaponEditorShowAndStoreAState(benchmark::State& state) {
+    if (!fileio::FileExists(kIwad)) return state.SkipWithError("freedoom2.wad is not installed");
+    ShownEditorWorld<frmEditWeapons> world(&modMain::Application::weaponEditor);
+    if (!world.ready()) return state.SkipWithError("the weapon editor is not shown");
+    auto* list = world.editor->findChild<QListWidget*>("lstWeapons");
+    auto* shoot = world.editor->findChild<QLineEdit*>("txtShootStateN");
+    const int weapons = list->count();
+    const auto states = static_cast<int32_t>(world.app->program().patchTables.states.size());
+    const bool draw = state.range(0) != 0;
+    int row = 0;
+    int32_t stateNumber = 0;
+    for (auto _ : state) {
+        row = (row + 1) % weapons;
+        stateNumber = stateNumber % (states - 1) + 1;
+        list->setCurrentRow(row);
+        shoot->setText(QString::number(stateNumber));
+        if (draw) world.editor->repaint();
+    }
+}
+BENCHMARK(BM_WeaponEditorShowAndStoreAState)->ArgName("draw")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

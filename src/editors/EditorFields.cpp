@@ -9,6 +9,7 @@
 #include <QEvent>
 #include <QFont>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPointer>
 #include <QSignalBlocker>
 #include <QTimer>
@@ -103,6 +104,17 @@ QFont EditorFont() {
 void UseEditorFont(QWidget* control) {
     control->setFont(EditorFont());
     modUtil::KeepDesignedFont(control);
+}
+
+void ShowEntryNames(QListWidget* list, const std::vector<std::string>& names, int32_t index) {
+    for (int row = 0; row < list->count() && static_cast<size_t>(row) < names.size(); ++row)
+        if (index < 0 || index == row)
+            list->item(row)->setText(latin1::toQt(names[static_cast<size_t>(row)]));
+}
+
+void ShowEntryNames(QComboBox* combo, const std::vector<std::string>& names, int32_t index) {
+    for (int row = 0; row < combo->count() && static_cast<size_t>(row) < names.size(); ++row)
+        if (index < 0 || index == row) combo->setItemText(row, latin1::toQt(names[static_cast<size_t>(row)]));
 }
 
 QString FixedPointText(int32_t value) {

@@ -5,10 +5,13 @@
 #include <QString>
 
 #include <cstdint>
+#include <string>
+#include <vector>
 
 class QComboBox;
 class QFont;
 class QLineEdit;
+class QListWidget;
 class QWidget;
 
 namespace editors {
@@ -41,6 +44,11 @@ void SelectAllOnFocus(QWidget* field);
 // the general font; UseEditorFont also keeps it when the platform's font is applied.
 QFont EditorFont();
 void UseEditorFont(QWidget* control);
+
+// Rewrites the rows of a list of entry names that show entry `index` (-1: every row)
+// from `names`.
+void ShowEntryNames(QListWidget* list, const std::vector<std::string>& names, int32_t index);
+void ShowEntryNames(QComboBox* combo, const std::vector<std::string>& names, int32_t index);
 
 // 16.16 fixed point: a stored value shown in map units (with its fraction, if any),
 // whole map units stored (bits shifted out of 32 are lost), and back to whole units.

@@ -6,6 +6,7 @@
 #include "editors/EditorFields.h"
 #include "editors/NameLabel.h"
 #include "engine/modTables.h"
+#include "patch/modPatchFiles.h"
 #include "resources/modSound.h"
 #include "shell/Latin1.h"
 
@@ -218,7 +219,23 @@ bool EditorWindow::confirmRestore(const std::string& question) {
 
 std::optional<std::string> EditorWindow::askNewName(const std::string& prompt, const std::string& title,
                                                     const std::string& current) {
-    std::optional<std::string> name = program_.ui->input(prompt, title, current);
-    if (!name || name->empty()) return std::nullopt;
-    return name;
+    std::string shown = current;
+    for (;;) {
+        std::optional<std::string> name = program_.ui->input(prompt, title, shown);
+        if (!name || name->empty()) return std::nullopt;
+        if (modPatchFiles::NameReadsBack(*name)) return name;
+        // Asked again with the refused name, so that mending it is one keystroke away.
+        program_.ui->message(kUnreadableName, Icon::Exclamation, Buttons::OK);
+        shown = *name;
+    }
+}
+
+bool EditorWindow::renameEntry(std::vector<std::string> EngineTables::*names, int32_t index,
+                               const std::string& prompt, const std::string& title) {
+    std::vector<std::string>& entries = program_.patchTables.*names;
+    if (index < 0 || static_cast<size_t>(index) >= entries.size()) return false;
+    const std::optional<std::string> name = askNewName(prompt, title, entries[static_cast<size_t>(index)]);
+    if (!name) return false;
+    entries[static_cast<size_t>(index)] = *name;
+    return true;
 }

@@ -6,6 +6,7 @@
 // name and jump to the state and sound editors; restore and rename ask the user the
 // same way everywhere. Every store is announced to the other editors, and each editor
 // redisplays what another one changed.
+#include "core/Program.h"
 #include "editors/EditorLinks.h"
 #include "shell/frmMain.h"
 
@@ -15,15 +16,19 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 class NameLabel;
 class QLineEdit;
 class QPushButton;
-struct Program;
 
 class EditorWindow : public QWidget {
     Q_OBJECT
 public:
+    static constexpr const char* kUnreadableName =
+        "A name cannot contain \"(\", \")\", \"#\" or a line break, nor begin or end with a blank, "
+        "because a saved patch could not give it back.";
+
     EditorWindow(Program& program, frmMain& main, EditorLinks& links, EditorSlot slot, const QString& name,
                  const QString& caption);
 
@@ -104,9 +109,30 @@ protected:
 
     // The restore question; true unless answered No.
     bool confirmRestore(const std::string& question);
-    // The rename box; the new name, or nullopt when cancelled or left empty.
+    // The rename box; the new name, or nullopt when cancelled or left empty. A name that
+    // a saved patch could not give back is refused with kUnreadableName and asked again.
     std::optional<std::string> askNewName(const std::string& prompt, const std::string& title,
                                           const std::string& current);
+
+    // Renames entry `index` of a named table (things, weapons, ammo) in the patch tables
+    // through the rename box; true when it took a new name.
+    bool renameEntry(std::vector<std::string> EngineTables::*names, int32_t index, const std::string& prompt,
+                     const std::string& title);
+    // After the restore question, copies entry `index`'s record and name back from the
+    // default tables; true unless answered No or there is no such entry.
+    template <typename Record>
+    bool restoreEntry(std::vector<Record> EngineTables::*records,
+                      std::vector<std::string> EngineTables::*names, int32_t index,
+                      const std::string& question) {
+        EngineTables& patch = program_.patchTables;
+        const EngineTables& defaults = program_.defaultTables;
+        const auto i = static_cast<size_t>(index);
+        if (index < 0 || i >= (patch.*records).size() || i >= (patch.*names).size()) return false;
+        if (!confirmRestore(question)) return false;
+        if (i < (defaults.*records).size()) (patch.*records)[i] = (defaults.*records)[i];
+        if (i < (defaults.*names).size()) (patch.*names)[i] = (defaults.*names)[i];
+        return true;
+    }
 
     void showEvent(QShowEvent* event) override;
 

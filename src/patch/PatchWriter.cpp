@@ -1,6 +1,7 @@
 #include "core/FileIO.h"
 #include "core/Program.h"
 #include "engine/Flags.h"
+#include "patch/PatchLines.h"
 #include "patch/TextEscapes.h"
 #include "patch/modPatchFiles.h"
 #include "resources/clsWad.h"
@@ -315,6 +316,13 @@ std::string PadCheatText(const std::string& text, int16_t length) {
     std::string out = text;
     if (static_cast<int>(out.size()) < length) out.append(static_cast<size_t>(length) - out.size(), '\xFF');
     return out;
+}
+
+bool NameReadsBack(std::string_view name) {
+    // The header's word splitting drops parentheses, ends the line at "#" and strips the
+    // blanks around the name; a line feed would end the header.
+    if (name.find_first_of("()#\n") != std::string_view::npos) return false;
+    return name.empty() || (!patchlines::IsBlank(name.front()) && !patchlines::IsBlank(name.back()));
 }
 
 } // namespace modPatchFiles

@@ -67,4 +67,8 @@ void AppendBlockLine(std::string& buffer, std::string_view line);
 std::string BitsToText(const EngineValues& engine, int32_t bits);
 std::string PadCheatText(const std::string& text, int16_t length);
 
+// A thing, weapon or ammo name that a block header carries and the reader gives back as
+// it was: no "(", ")", "#" or line feed, and no blank at either end.
+bool NameReadsBack(std::string_view name);
+
 } // namespace modPatchFiles

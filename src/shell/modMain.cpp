@@ -186,6 +186,14 @@ void Application::createForms() {
     setRefreshStep(RefreshStep::StringEditorList, [this] {
         if (strings_) strings_->updateStringList();
     });
+    weapons_ = new frmEditWeapons(program_, *main_, editorLinks_);
+    setRefreshStep(RefreshStep::WeaponEditor, [this] {
+        if (weapons_) weapons_->fillStaticData();
+    });
+    ammo_ = new frmEditAmmo(program_, *main_, editorLinks_);
+    setRefreshStep(RefreshStep::AmmoEditor, [this] {
+        if (ammo_) ammo_->fillStaticData();
+    });
     cheats_ = new frmEditCheats(program_, *main_, editorLinks_);
     setRefreshStep(RefreshStep::CheatEditor, [this] {
         if (cheats_) cheats_->fillStaticData();
@@ -312,6 +320,8 @@ void Application::ShutDown() {
     delete states_;
     delete sounds_;
     delete strings_;
+    delete weapons_;
+    delete ammo_;
     delete cheats_;
     delete misc_;
     delete pars_;

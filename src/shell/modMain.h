@@ -2,6 +2,7 @@
 // Start-up and shutdown of the editor: owns the program state and every window.
 #include "core/Program.h"
 #include "editors/EditorLinks.h"
+#include "editors/frmEditAmmo.h"
 #include "editors/frmEditCheats.h"
 #include "editors/frmEditMisc.h"
 #include "editors/frmEditPars.h"
@@ -9,6 +10,7 @@
 #include "editors/frmEditStates.h"
 #include "editors/frmEditStrings.h"
 #include "editors/frmEditThings.h"
+#include "editors/frmEditWeapons.h"
 #include "editors/frmPropSound.h"
 #include "editors/frmPropString.h"
 #include "editors/frmSelectAction.h"
@@ -94,6 +96,8 @@ public:
     frmAbout* aboutWindow() const { return about_; }
     frmEditThings* thingEditor() const { return things_; }
     frmEditSounds* soundEditor() const { return sounds_; }
+    frmEditWeapons* weaponEditor() const { return weapons_; }
+    frmEditAmmo* ammoEditor() const { return ammo_; }
     frmPropSound* soundPropertiesDialog() const { return propSound_; }
     frmEditStrings* stringEditor() const { return strings_; }
     frmPropString* stringPropertiesDialog() const { return propString_; }
@@ -132,6 +136,8 @@ private:
     QPointer<frmMain> main_;
     QPointer<frmEditThings> things_;
     QPointer<frmEditSounds> sounds_;
+    QPointer<frmEditWeapons> weapons_;
+    QPointer<frmEditAmmo> ammo_;
     QPointer<frmPropSound> propSound_;
     QPointer<frmEditStrings> strings_;
     QPointer<frmPropString> propString_;

@@ -9,10 +9,12 @@
 #include "support/WadBuilder.h"
 
 #include <QAction>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QTest>
 
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <vector>
@@ -92,6 +94,34 @@ inline void TypeInto(QLineEdit* field, const QString& text) {
             QTest::keyClick(field, static_cast<char>(c.unicode()));
         else
             QTest::sendKeyEvent(QTest::Click, field, Qt::Key_unknown, QString(c), Qt::NoModifier);
+    }
+}
+
+// A control of an editor window: its objectName, its Qt class, the text of the label
+// that names it and its tool tip (null: not checked).
+struct EditorControl {
+    const char* name;
+    const char* kind;
+    const char* label;
+    const char* toolTip;
+};
+// Each control exists exactly once, is of its kind, and has its label and tool tip.
+inline void ExpectEditorControls(QWidget* editor, const std::vector<EditorControl>& controls) {
+    const QList<QLabel*> labels = editor->findChildren<QLabel*>();
+    for (const EditorControl& c : controls) {
+        const QList<QWidget*> found = editor->findChildren<QWidget*>(c.name);
+        ASSERT_EQ(1, found.size()) << c.name;
+        QWidget* w = found.front();
+        EXPECT_TRUE(w->inherits(c.kind)) << c.name << " is a " << w->metaObject()->className();
+        if (c.toolTip) {
+            EXPECT_EQ(c.toolTip, w->toolTip().toStdString()) << c.name;
+        }
+        if (c.label) {
+            const auto named =
+                std::find_if(labels.begin(), labels.end(), [w](QLabel* l) { return l->buddy() == w; });
+            ASSERT_NE(labels.end(), named) << c.name;
+            EXPECT_EQ(c.label, (*named)->text().toStdString()) << c.name;
+        }
     }
 }
 

@@ -75,59 +75,39 @@ TEST(ThingEditor, ControlsByNameKindAndText) {
     EXPECT_EQ("frmEditThings", editor.objectName().toStdString());
     EXPECT_EQ("Thing editor", editor.windowTitle().toStdString());
 
-    struct Control {
-        const char* name;
-        const char* kind;
-        const char* label;   // text of the label that names the field; null for none
-        const char* toolTip; // null when not checked
-    };
-    const std::vector<Control> controls = {
-        {"cmbThingNames", "QComboBox", nullptr, nullptr},
-        {"txtID", "QLineEdit", "ID", "The map ID of this thing"},
-        {"txtHitPoints", "QLineEdit", "Hit points", "This thing's initial health"},
-        {"txtSpeed", "QLineEdit", "Speed", "This thing's moving speed"},
-        {"txtRadius", "QLineEdit", "Radius", "The radius of this thing"},
-        {"txtHeight", "QLineEdit", "Height", "The height of this thing"},
-        {"txtMissileDamage", "QLineEdit", "Missile damage",
-         "The damage this thing does when it's Projectile flag is set"},
-        {"txtPainChance", "QLineEdit", "Pain chance",
-         "The chance of this thing being in pain when hit (0-255)"},
-        {"txtMass", "QLineEdit", "Mass", "The physical mass of this thing"},
-        {"txtReactionTime", "QLineEdit", "Reaction time", "How fast this thing will wake up"},
-        {"txtSpawnStateN", "QLineEdit", "Spawn state", "Initial state when placed on a map"},
-        {"txtMoveStateN", "QLineEdit", "Move state", "First moving state"},
-        {"txtPainStateN", "QLineEdit", "Pain state", "State when in pain"},
-        {"txtMeleeStateN", "QLineEdit", "Melee state", "State for a close range attack"},
-        {"txtAttackStateN", "QLineEdit", "Attack state", "State for a far range attack"},
-        {"txtDeathStateN", "QLineEdit", "Death state", "State for when this things dies"},
-        {"txtExplodingStateN", "QLineEdit", "Exploding state", "State for when this thing explodes"},
-        {"txtRespawnStateN", "QLineEdit", "Respawn state", "State that is used when this thing respawns"},
-        {"txtAlertSoundN", "QLineEdit", "Alert sound", "Sound played when this thing wakes up"},
-        {"txtAttackSoundN", "QLineEdit", "Attack sound", "Sound for when this thing attacks"},
-        {"txtPainSoundN", "QLineEdit", "Pain sound", "Sound to be played when this thing is in pain"},
-        {"txtDeathSoundN", "QLineEdit", "Death sound", "Sound for when this thing dies"},
-        {"txtActionSoundN", "QLineEdit", "Action sound",
-         "This thing's \"roaming\" sound (background snort\\growl)"},
-        {"trvFlags", "QTreeWidget", nullptr, nullptr},
-        {"cmdRename", "QPushButton", nullptr, "Rename this thing"},
-        {"cmdRestore", "QPushButton", nullptr, "Restore the current thing"},
-    };
-    const QList<QLabel*> labels = editor.findChildren<QLabel*>();
-    for (const Control& c : controls) {
-        const QList<QWidget*> found = editor.findChildren<QWidget*>(c.name);
-        ASSERT_EQ(1, found.size()) << c.name;
-        QWidget* w = found.front();
-        EXPECT_TRUE(w->inherits(c.kind)) << c.name << " is a " << w->metaObject()->className();
-        if (c.toolTip) {
-            EXPECT_EQ(c.toolTip, w->toolTip().toStdString()) << c.name;
-        }
-        if (c.label) {
-            const auto named =
-                std::find_if(labels.begin(), labels.end(), [w](QLabel* l) { return l->buddy() == w; });
-            ASSERT_NE(labels.end(), named) << c.name;
-            EXPECT_EQ(c.label, (*named)->text().toStdString()) << c.name;
-        }
-    }
+    ExpectEditorControls(
+        &editor,
+        {
+            {"cmbThingNames", "QComboBox", nullptr, nullptr},
+            {"txtID", "QLineEdit", "ID", "The map ID of this thing"},
+            {"txtHitPoints", "QLineEdit", "Hit points", "This thing's initial health"},
+            {"txtSpeed", "QLineEdit", "Speed", "This thing's moving speed"},
+            {"txtRadius", "QLineEdit", "Radius", "The radius of this thing"},
+            {"txtHeight", "QLineEdit", "Height", "The height of this thing"},
+            {"txtMissileDamage", "QLineEdit", "Missile damage",
+             "The damage this thing does when it's Projectile flag is set"},
+            {"txtPainChance", "QLineEdit", "Pain chance",
+             "The chance of this thing being in pain when hit (0-255)"},
+            {"txtMass", "QLineEdit", "Mass", "The physical mass of this thing"},
+            {"txtReactionTime", "QLineEdit", "Reaction time", "How fast this thing will wake up"},
+            {"txtSpawnStateN", "QLineEdit", "Spawn state", "Initial state when placed on a map"},
+            {"txtMoveStateN", "QLineEdit", "Move state", "First moving state"},
+            {"txtPainStateN", "QLineEdit", "Pain state", "State when in pain"},
+            {"txtMeleeStateN", "QLineEdit", "Melee state", "State for a close range attack"},
+            {"txtAttackStateN", "QLineEdit", "Attack state", "State for a far range attack"},
+            {"txtDeathStateN", "QLineEdit", "Death state", "State for when this things dies"},
+            {"txtExplodingStateN", "QLineEdit", "Exploding state", "State for when this thing explodes"},
+            {"txtRespawnStateN", "QLineEdit", "Respawn state", "State that is used when this thing respawns"},
+            {"txtAlertSoundN", "QLineEdit", "Alert sound", "Sound played when this thing wakes up"},
+            {"txtAttackSoundN", "QLineEdit", "Attack sound", "Sound for when this thing attacks"},
+            {"txtPainSoundN", "QLineEdit", "Pain sound", "Sound to be played when this thing is in pain"},
+            {"txtDeathSoundN", "QLineEdit", "Death sound", "Sound for when this thing dies"},
+            {"txtActionSoundN", "QLineEdit", "Action sound",
+             "This thing's \"roaming\" sound (background snort\\growl)"},
+            {"trvFlags", "QTreeWidget", nullptr, nullptr},
+            {"cmdRename", "QPushButton", nullptr, "Rename this thing"},
+            {"cmdRestore", "QPushButton", nullptr, "Restore the current thing"},
+        });
     EXPECT_EQ("&Rename", Find<QPushButton>(&editor, "cmdRename")->text().toStdString());
     EXPECT_EQ("&Restore", Find<QPushButton>(&editor, "cmdRestore")->text().toStdString());
 
@@ -406,7 +386,7 @@ TEST(ThingEditor, RenameAsksForTheNameAndKeepsTheOldOneWithoutAnAnswer) {
     };
     for (const Case& c : {Case{kImp, "Thing 12", "Imp", "Bat"},
                           Case{last, "Thing " + std::to_string(last + 1), p.patchTables.thingNames.back(),
-                               "Last one (renamed)"}}) {
+                               "Last one = renamed"}}) {
         SCOPED_TRACE(c.title);
         ShowThing(world, c.thing);
         world.ui.expectInput("Enter a new name", c.newName, c.title, c.oldName);
@@ -418,6 +398,30 @@ TEST(ThingEditor, RenameAsksForTheNameAndKeepsTheOldOneWithoutAnAnswer) {
         EXPECT_TRUE(SaveEnabled(world));
     }
     EXPECT_TRUE(p.patchTables.things == p.defaultTables.things);
+
+    // A name a saved patch could not give back is refused and asked for again with the
+    // refused text, until the user mends it or gives up.
+    ShowThing(world, kImp);
+    p.patch.patchChanged = false;
+    world.main().UpdateSaveCommands();
+    for (const std::string refused : {"Imp (fast)", "Imp)", "Imp #2", " Imp", "Imp\t", "two\nlines"}) {
+        SCOPED_TRACE(refused);
+        world.ui.expectInput("Enter a new name", refused, "Thing 12", "Bat")
+            .expectMessage(EditorWindow::kUnreadableName, Icon::Exclamation)
+            .expectInput("Enter a new name", std::nullopt, "Thing 12", refused);
+        Find<QPushButton>(&Editor(world), "cmdRename")->click();
+        world.ui.verify();
+        EXPECT_EQ("Bat", p.patchTables.thingNames[kImp]);
+        EXPECT_EQ("Bat", Things(world)->itemText(kImp).toStdString());
+        EXPECT_EQ("Bat", filter->itemText(kImp).toStdString());
+    }
+    EXPECT_FALSE(SaveEnabled(world));
+    world.ui.expectInput("Enter a new name", "Imp (fast)", "Thing 12", "Bat")
+        .expectMessage(EditorWindow::kUnreadableName, Icon::Exclamation)
+        .expectInput("Enter a new name", "Imp, fast", "Thing 12", "Imp (fast)");
+    Find<QPushButton>(&Editor(world), "cmdRename")->click();
+    EXPECT_EQ("Imp, fast", p.patchTables.thingNames[kImp]);
+    EXPECT_TRUE(SaveEnabled(world));
 }
 
 TEST(ThingEditor, RestoreAsksAndPutsBackTheDefaultRecordAndName) {

@@ -207,6 +207,30 @@ TEST_F(WriterTest, WritingReadingAndWritingAgainGivesTheSameBytes) {
     }
 }
 
+// The names the editors refuse are exactly those that do not come back from a written
+// patch, for things, weapons and ammo alike.
+TEST_F(WriterTest, NamesThatReadBackAreThoseTheReaderGivesBack) {
+    const std::vector<std::string> names = {
+        "Imp",    "Big  gun", "Imp = fast", "a\tb",  "x\ry",  "Caf\xe9",    "Imp (fast)", "Imp)",  "(Imp",
+        "Imp #2", " Imp",     "Imp ",       "\tImp", "Imp\t", "two\nlines", "end\r",      "Imp!#", "",
+    };
+    for (const std::string& name : names) {
+        SCOPED_TRACE(::testing::PrintToString(name));
+        MakeSmallEngine(program, false);
+        EngineTables& t = program.patchTables;
+        t.thingNames[1] = name;
+        t.weaponNames[1] = name;
+        t.ammoNames[1] = name;
+        const EngineTables written = t;
+        const std::string text = Text();
+        MakeSmallEngine(program, false);
+        ASSERT_TRUE(modPatchFiles::ReadPatchBytes(program, text, "names.deh"));
+        const bool readBack =
+            t.thingNames[1] == name && t.weaponNames[1] == name && t.ammoNames[1] == name && t == written;
+        EXPECT_EQ(readBack, modPatchFiles::NameReadsBack(name));
+    }
+}
+
 TEST(WritePatch, BackupCopyIsMadeOnlyWhenAskedAndAFileExists) {
     const struct {
         int createBackup;

@@ -1,0 +1,239 @@
+#include "editors/frmEditWeapons.h"
+
+#include "core/Program.h"
+#include "editors/EditorFields.h"
+#include "editors/NameLabel.h"
+#include "shell/Latin1.h"
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace {
+// The ammo type a row of cmbAmmoType stands for.
+constexpr int kAmmoValueRole = Qt::UserRole;
+} // namespace
+
+// Engines read "Deselect frame" as the state a weapon is raised with and "Select frame"
+// as the one it is lowered with; the tool tips say what the state does.
+const std::array<frmEditWeapons::StateField, 5> frmEditWeapons::kStateFields{{
+    {"DeselectState", "Deselect state", "The state this weapon is raised with", &WeaponRecord::deselectFrame},
+    {"SelectState", "Select state", "The state this weapon is lowered with", &WeaponRecord::selectFrame},
+    {"BobbingState", "Bob state", "The state this weapon bobs in while it is ready",
+     &WeaponRecord::bobbingFrame},
+    {"ShootState", "Shoot state", "The first state of firing this weapon", &WeaponRecord::shootingFrame},
+    {"MuzzleState", "Muzzle flash state", "The first state of this weapon's muzzle flash",
+     &WeaponRecord::firingFrame},
+}};
+
+frmEditWeapons::frmEditWeapons(Program& program, frmMain& main, EditorLinks& links)
+    : EditorWindow(program, main, links, EditorSlot::Weapons, "frmEditWeapons", "Weapon editor") {
+    lstWeapons = new QListWidget(this);
+    lstWeapons->setObjectName("lstWeapons");
+    lstWeapons->setToolTip("Double-click a weapon to rename it");
+    connect(lstWeapons, &QListWidget::currentRowChanged, this, [this](int row) {
+        currentWeapon_ = row;
+        updateForm();
+    });
+    connect(lstWeapons, &QListWidget::itemDoubleClicked, this, [this] { rename(); });
+
+    cmbAmmoType = new QComboBox(this);
+    cmbAmmoType->setObjectName("cmbAmmoType");
+    cmbAmmoType->setToolTip("The ammunition this weapon uses");
+    cmbAmmoType->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    cmbAmmoType->setMinimumContentsLength(16);
+    // Only the user's choice stores: a row selected from code, or none, stores nothing.
+    connect(cmbAmmoType, &QComboBox::activated, this, [this](int row) { ammoTypeChosen(row); });
+    lblAmmoType = new QLabel("Ammo type", this);
+    lblAmmoType->setBuddy(cmbAmmoType);
+
+    for (size_t i = 0; i < kStateFields.size(); ++i) {
+        const StateField& f = kStateFields[i];
+        stateFields_[i] = makeStateField(f.stem, f.toolTip, [this, member = f.member]() -> int32_t* {
+            WeaponRecord* weapon = record();
+            return weapon ? &(weapon->*member) : nullptr;
+        });
+        stateLabels_[i] = new QLabel(f.label, this);
+        stateLabels_[i]->setBuddy(stateFields_[i].field);
+    }
+
+    cmdRename = makeButton("cmdRename", "Re&name", "Rename this weapon", [this] { rename(); });
+    cmdRestore = makeButton("cmdRestore", "&Restore", "Restore the current weapon", [this] { restore(); });
+
+    buildLayout();
+    loaded();
+}
+
+void frmEditWeapons::buildLayout() {
+    const QFontMetrics metrics(font());
+    const int linkedWidth = metrics.horizontalAdvance("000000") + 16;
+    const int nameWidth = QFontMetrics(editors::EditorFont()).horizontalAdvance("MMMMMMM") + 10;
+    const int takeOverWidth = metrics.horizontalAdvance("<") + 20;
+
+    // As wide as the names need, not the list views' usual quarter of a screen.
+    lstWeapons->setSizeAdjustPolicy(QAbstractScrollArea::AdjustToContents);
+    lstWeapons->setMinimumWidth(metrics.horizontalAdvance("Rocket Launcher") + 40);
+    lstWeapons->setMinimumHeight(metrics.height() * 10);
+
+    auto* properties = new QGroupBox("Properties", this);
+    auto* grid = new QGridLayout(properties);
+    grid->setHorizontalSpacing(6);
+    grid->addWidget(lblAmmoType, 0, 0);
+    grid->addWidget(cmbAmmoType, 0, 1, 1, 3);
+    for (size_t i = 0; i < stateFields_.size(); ++i) {
+        const int row = static_cast<int>(i) + 1;
+        LinkedField& linked = stateFields_[i];
+        linked.field->setFixedWidth(linkedWidth);
+        linked.name->setFixedWidth(nameWidth);
+        linked.name->setFixedHeight(linked.field->sizeHint().height());
+        linked.takeOver->setFixedWidth(takeOverWidth);
+        grid->addWidget(stateLabels_[i], row, 0);
+        grid->addWidget(linked.field, row, 1);
+        grid->addWidget(linked.name, row, 2);
+        grid->addWidget(linked.takeOver, row, 3);
+    }
+    grid->setColumnStretch(0, 1);
+    grid->setRowStretch(static_cast<int>(stateFields_.size()) + 1, 1);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(cmdRename);
+    buttons->addWidget(cmdRestore);
+
+    auto* right = new QVBoxLayout;
+    right->addWidget(properties, 1);
+    right->addLayout(buttons);
+
+    auto* root = new QHBoxLayout(this);
+    root->addWidget(lstWeapons, 1);
+    root->addLayout(right);
+
+    QWidget* previous = lstWeapons;
+    const auto next = [&previous](QWidget* w) {
+        setTabOrder(previous, w);
+        previous = w;
+    };
+    next(cmbAmmoType);
+    for (const LinkedField& linked : stateFields_) {
+        next(linked.field);
+        next(linked.takeOver);
+    }
+    next(cmdRename);
+    next(cmdRestore);
+}
+
+WeaponRecord* frmEditWeapons::record() {
+    auto& weapons = program_.patchTables.weapons;
+    if (currentWeapon_ < 0 || static_cast<size_t>(currentWeapon_) >= weapons.size()) return nullptr;
+    return &weapons[static_cast<size_t>(currentWeapon_)];
+}
+
+int32_t frmEditWeapons::noAmmoValue() const {
+    return static_cast<int32_t>(program_.patchTables.ammoNames.size()) + 1;
+}
+
+void frmEditWeapons::fillAmmoTypes() {
+    const QSignalBlocker blocker(cmbAmmoType);
+    cmbAmmoType->clear();
+    const auto& names = program_.patchTables.ammoNames;
+    for (size_t i = 0; i < names.size(); ++i)
+        cmbAmmoType->addItem(latin1::toQt(names[i]), static_cast<int>(i));
+    cmbAmmoType->addItem("No ammo", noAmmoValue());
+}
+
+void frmEditWeapons::showAmmoType(int32_t ammoType) {
+    const QSignalBlocker blocker(cmbAmmoType);
+    // A value of the weapon shown before that had no row of its own goes with it.
+    const int listed = static_cast<int>(program_.patchTables.ammoNames.size()) + 1;
+    while (cmbAmmoType->count() > listed) cmbAmmoType->removeItem(cmbAmmoType->count() - 1);
+    int row = cmbAmmoType->findData(static_cast<int>(ammoType));
+    if (row < 0) {
+        // A number no engine knows as ammunition shows as itself and can be kept.
+        cmbAmmoType->addItem(QString("%1 (no such ammo)").arg(ammoType), static_cast<int>(ammoType));
+        row = cmbAmmoType->count() - 1;
+    }
+    cmbAmmoType->setCurrentIndex(row);
+}
+
+void frmEditWeapons::ammoTypeChosen(int row) {
+    WeaponRecord* weapon = record();
+    const QVariant value = cmbAmmoType->itemData(row, kAmmoValueRole);
+    if (!weapon || !value.isValid()) return;
+    weapon->ammoType = value.toInt();
+    stored(currentWeapon_);
+}
+
+void frmEditWeapons::fillStaticData() {
+    const Filling filling(*this);
+    {
+        const QSignalBlocker blocker(lstWeapons);
+        lstWeapons->clear();
+        for (const std::string& name : program_.patchTables.weaponNames)
+            lstWeapons->addItem(latin1::toQt(name));
+    }
+    fillAmmoTypes();
+    const int row = lstWeapons->count() > 0 ? 0 : -1;
+    {
+        const QSignalBlocker blocker(lstWeapons);
+        lstWeapons->setCurrentRow(row);
+    }
+    currentWeapon_ = row;
+    updateForm();
+}
+
+void frmEditWeapons::updateForm() {
+    const Filling filling(*this);
+    const WeaponRecord* weapon = record();
+    if (!weapon) return;
+    showAmmoType(weapon->ammoType);
+    for (size_t i = 0; i < kStateFields.size(); ++i)
+        showState(stateFields_[i], weapon->*kStateFields[i].member);
+}
+
+void frmEditWeapons::rename() {
+    if (!renameEntry(&EngineTables::weaponNames, currentWeapon_, "Enter new name",
+                     "Weapon " + std::to_string(currentWeapon_ + 1)))
+        return;
+    editors::ShowEntryNames(lstWeapons, program_.patchTables.weaponNames, currentWeapon_);
+    stored(currentWeapon_);
+}
+
+void frmEditWeapons::restore() {
+    if (!restoreEntry(&EngineTables::weapons, &EngineTables::weaponNames, currentWeapon_,
+                      "Are you sure you want to restore this weapon?"))
+        return;
+    editors::ShowEntryNames(lstWeapons, program_.patchTables.weaponNames, currentWeapon_);
+    updateForm();
+    stored(currentWeapon_);
+}
+
+void frmEditWeapons::patchStored(PatchTable table, int32_t index) {
+    const Filling filling(*this);
+    switch (table) {
+    case PatchTable::States:
+        // A state's sprite and frame make its name.
+        if (const WeaponRecord* weapon = record())
+            for (size_t i = 0; i < kStateFields.size(); ++i)
+                stateFields_[i].name->setText(stateName(weapon->*kStateFields[i].member));
+        break;
+    case PatchTable::Ammo:
+        // An ammo type's new name shows at once.
+        editors::ShowEntryNames(cmbAmmoType, program_.patchTables.ammoNames, index);
+        break;
+    case PatchTable::Weapons:
+        editors::ShowEntryNames(lstWeapons, program_.patchTables.weaponNames, index);
+        if (index < 0 || index == currentWeapon_) updateForm();
+        break;
+    default:
+        break;
+    }
+}

@@ -1,0 +1,60 @@
+#pragma once
+// The weapon editor: the weapons of the patch tables by name, each with the ammunition
+// it uses and the five states that animate it, linked to the state editor. Renames and
+// restores weapons.
+#include "editors/EditorWindow.h"
+#include "engine/EngineTables.h"
+
+#include <array>
+#include <cstdint>
+
+class QComboBox;
+class QLabel;
+class QListWidget;
+
+class frmEditWeapons : public EditorWindow {
+    Q_OBJECT
+public:
+    frmEditWeapons(Program& program, frmMain& main, EditorLinks& links);
+
+    void fillStaticData() override;
+    void updateForm() override;
+
+    // Row of lstWeapons shown (the weapon's table index), -1 when there is none.
+    int32_t currentWeapon() const { return currentWeapon_; }
+    // The ammo type that stands for "no ammunition": one past the number of ammo types,
+    // as engines count them.
+    int32_t noAmmoValue() const;
+
+    struct StateField {
+        const char* stem;
+        const char* label;
+        const char* toolTip;
+        int32_t WeaponRecord::*member;
+    };
+    static const std::array<StateField, 5> kStateFields;
+
+protected:
+    int32_t stateOwnerWeapon() const override { return currentWeapon_; }
+    int32_t currentEntry() const override { return currentWeapon_; }
+    void patchStored(PatchTable table, int32_t index) override;
+
+private:
+    void buildLayout();
+    WeaponRecord* record();
+    void fillAmmoTypes();
+    void showAmmoType(int32_t ammoType);
+    void ammoTypeChosen(int row);
+    void rename();
+    void restore();
+
+    int32_t currentWeapon_ = -1;
+
+    QListWidget* lstWeapons;
+    QLabel* lblAmmoType;
+    QComboBox* cmbAmmoType;
+    std::array<QLabel*, 5> stateLabels_{};
+    std::array<LinkedField, 5> stateFields_{};
+    QPushButton* cmdRename;
+    QPushButton* cmdRestore;
+};
