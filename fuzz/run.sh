@@ -5,7 +5,7 @@
 # Z3_FUZZ_JOBS   targets run at once (default 6)
 # Z3_FUZZ_BUILD  build folder (default build-fuzz)
 # Z3_SHARED_DIR  the shared material, whose real patches seed the patch target
-#                (default: ../shared beside the source folder, else /work/shared)
+#                (default: as scripts/shared-dir.sh finds it)
 # Findings are saved under BUILD/findings/TARGET/; the growing corpus under BUILD/corpus/.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -13,8 +13,7 @@ seconds=${1:?usage: fuzz/run.sh SECONDS [TARGET...]}
 shift
 build=${Z3_FUZZ_BUILD:-build-fuzz}
 jobs=${Z3_FUZZ_JOBS:-6}
-shared=${Z3_SHARED_DIR:-../shared}
-[[ -d $shared/corpus ]] || shared=/work/shared
+shared=$(bash scripts/shared-dir.sh)
 
 cmake -S . -B "$build" -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DZ3_BUILD_FUZZ=ON -DZ3_SANITIZE=ON -DZ3_BUILD_GUI=OFF -DZ3_BUILD_TESTS=OFF -DZ3_BUILD_BENCH=OFF >/dev/null
