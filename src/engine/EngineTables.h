@@ -132,4 +132,7 @@ struct PatchValues {
     bool patchChanged = false;
     std::vector<ParRecord> parTimes{ParRecord{}}; // always at least one slot
     int32_t parCount = 0;
+    // Comment switches of the read patch that engines act on (bit i: switch i of the
+    // patch module's list); a new patch has none.
+    uint32_t engineSwitches = 0;
 };

@@ -12,6 +12,7 @@ void ResetPatchData(Program& program) {
     PatchValues& patch = program.patch;
     patch.patchEngineVersion = program.engine.engineVersion;
     patch.parCount = 0;
+    patch.engineSwitches = 0;
     patch.parTimes.assign(1, ParRecord{});
     patch.patchFileName = modUtil::WithSeparator(modUtil::GetSpecialFolder(1)) +
                           (program.engine.extendedMode ? "unnamed.bex" : "unnamed.deh");

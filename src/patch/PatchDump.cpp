@@ -2,6 +2,7 @@
 
 #include "core/Program.h"
 #include "patch/TextEscapes.h"
+#include "patch/modPatchFiles.h"
 
 #include <algorithm>
 
@@ -84,6 +85,9 @@ std::vector<std::string> PatchDifferences(const Program& program) {
         if (field.label && p.misc.*field.member != d.misc.*field.member)
             Row(rows, "misc", 0, field.label, std::to_string(p.misc.*field.member));
     const PatchValues& patch = program.patch;
+    for (size_t i = 0; i < std::size(kEngineSwitches); ++i)
+        if (patch.engineSwitches & (1u << i))
+            Row(rows, "switch", static_cast<int64_t>(i), kEngineSwitches[i], "1");
     const size_t pars = std::min(static_cast<size_t>(std::max(patch.parCount, 0)), patch.parTimes.size());
     for (size_t i = 0; i < pars; ++i) {
         const ParRecord& par = patch.parTimes[i];

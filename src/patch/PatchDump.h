@@ -11,7 +11,8 @@ namespace modPatchFiles {
 // One line per value in which the patch tables differ from the default tables:
 // table, index (as the patch numbers it), field label (or "name", "text", "action"),
 // value (numbers in decimal, texts escaped), separated by tabs. Par times follow as
-// "par", their position, "episode"/"map"/"seconds" and the number.
+// "par", their position, "episode"/"map"/"seconds" and the number; engine switches of
+// the comments as "switch", their position, the switch and 1.
 std::vector<std::string> PatchDifferences(const Program& program);
 
 } // namespace modPatchFiles

@@ -9,6 +9,7 @@
 #include "patch/modPatchFiles.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <string>
 #include <string_view>
@@ -89,22 +90,42 @@ bool InTable(int64_t index, size_t size) {
     return index >= 0 && static_cast<uint64_t>(index) < size;
 }
 
+// Blocks of table entries end at an empty line, as engines read them; the sections
+// of the extended form go on across empty lines.
+bool EndsAtEmptyLine(Block block) {
+    switch (block) {
+    case Block::None:
+    case Block::CodePtr:
+    case Block::Strings:
+    case Block::Pars:
+        return false;
+    default:
+        return true;
+    }
+}
+
 class Reader {
 public:
-    Reader(Program& program, std::string_view bytes, std::vector<PatchDiagnostic>* diagnostics)
-        : engine_(program.engine), defaults_(program.defaultTables),
-          tables_(program.patchTables), patch_(program.patch), bytes_(bytes), cursor_(bytes),
-          diagnostics_(diagnostics) {}
+    Reader(Program& program, std::string_view bytes, ReadMode mode)
+        : engine_(program.engine), defaults_(program.defaultTables), tables_(program.patchTables),
+          patch_(program.patch), bytes_(bytes), cursor_(bytes), mode_(mode) {
+        if (mode_ == ReadMode::Import) headerSeen_ = versionSeen_ = formatSeen_ = true;
+    }
 
     // Runs the whole read; an empty result on success, else the failure message.
     std::string run();
-    bool unsupportedSeen() const { return unsupportedSeen_; }
+    std::vector<PatchDiagnostic>& diagnostics() { return diagnostics_; }
 
 private:
-    void note(int line, std::string reason) {
-        if (diagnostics_) diagnostics_->push_back({line, std::move(reason)});
-    }
+    void note(int line, std::string reason) { diagnostics_.push_back({line, std::move(reason), true}); }
+    // A line that took effect, but not as it says.
+    void remark(int line, std::string reason) { diagnostics_.push_back({line, std::move(reason), false}); }
     bool versionsSeen() const { return versionSeen_ && formatSeen_; }
+    bool importing() const { return mode_ == ReadMode::Import; }
+    void noteSwitches(std::string_view comment);
+    void endBlock(int line);
+    std::optional<std::string_view> nameWord(std::string_view stripped) const;
+    void setPointerBlock(int line);
 
     std::string handleEntry(int line, std::string_view key, std::string_view value);
     std::string handleHeader(int line, std::string_view stripped);
@@ -121,12 +142,16 @@ private:
     PatchValues& patch_;
     std::string_view bytes_;
     patchlines::LineCursor cursor_;
-    std::vector<PatchDiagnostic>* diagnostics_;
+    ReadMode mode_;
+    std::vector<PatchDiagnostic> diagnostics_;
 
-    bool headerSeen_ = false, versionSeen_ = false, formatSeen_ = false, unsupportedSeen_ = false;
+    bool headerSeen_ = false, versionSeen_ = false, formatSeen_ = false;
     Block block_ = Block::None;
     bool blockValid_ = false; // the block's number lies inside its table
     int64_t blockIndex_ = 0;
+    std::string blockName_;  // "Thing 12", for the diagnostics of its entries
+    std::string endedBlock_; // the block the last empty line ended
+    int endedAt_ = 0;        // the line of that empty line
 
     patchlines::WordList words_;
     std::string upperKey_;
@@ -147,6 +172,14 @@ std::string Reader::run() {
             stripped = {};
         }
         if (!headerSeen_) return "Invalid patch file.";
+        if (stripped.empty()) {
+            endBlock(line);
+            continue;
+        }
+        if (stripped[0] == '#') {
+            noteSwitches(stripped);
+            continue;
+        }
 
         const size_t eq = stripped.find('=');
         std::string error;
@@ -162,6 +195,20 @@ std::string Reader::run() {
     return {};
 }
 
+// Engines look for their switches anywhere in a comment line.
+void Reader::noteSwitches(std::string_view comment) {
+    for (size_t i = 0; i < std::size(kEngineSwitches); ++i)
+        if (comment.find(kEngineSwitches[i]) != std::string_view::npos) patch_.engineSwitches |= 1u << i;
+}
+
+void Reader::endBlock(int line) {
+    if (!EndsAtEmptyLine(block_)) return;
+    endedBlock_ = blockName_;
+    endedAt_ = line;
+    block_ = Block::None;
+    blockValid_ = false;
+}
+
 std::string Reader::handleEntry(int line, std::string_view key, std::string_view value) {
     UpperInto(upperKey_, key);
     if (block_ == Block::Pars && std::string_view(upperKey_) == "PAR"sv) {
@@ -171,21 +218,28 @@ std::string Reader::handleEntry(int line, std::string_view key, std::string_view
     }
     if (std::string_view(upperKey_) == "DOOM VERSION"sv) {
         const double v = modParse::LeadingNumber(value);
-        if (v != std::floor(v) || v < -32768 || v > 32767 || !engine_.readsVersion(static_cast<int>(v)))
-            return "Patch file version does not match engine version.";
+        if (v != std::floor(v) || v < -32768 || v > 32767 || !engine_.readsVersion(static_cast<int>(v))) {
+            if (!importing()) return "Patch file version does not match engine version.";
+            remark(line, "Doom version " + Quoted(value) +
+                             " is not one this engine reads; taken as information only");
+            return {};
+        }
         versionSeen_ = true;
         patch_.patchEngineVersion = static_cast<int16_t>(v);
         return {};
     }
     if (std::string_view(upperKey_) == "PATCH FORMAT"sv) {
-        if (modParse::LeadingNumber(value) != 6) return "Unsupported patch format.";
+        if (modParse::LeadingNumber(value) != 6) {
+            if (!importing()) return "Unsupported patch format.";
+            remark(line, "Patch format " + Quoted(value) + " is not 6; read as format 6");
+            return {};
+        }
         formatSeen_ = true;
         return {};
     }
     if (std::string_view(upperKey_) == "ENGINE CONFIG"sv || std::string_view(upperKey_) == "IWAD"sv ||
         std::string_view(upperKey_) == "DATA WAD"sv)
         return {};
-    if (!upperKey_.empty() && upperKey_[0] == '#') return {}; // a commented-out entry
     if (!versionsSeen()) {
         note(line, "entry before the version lines");
         return {};
@@ -211,17 +265,21 @@ std::string Reader::handleHeader(int line, std::string_view stripped) {
     block_ = keyword->block;
     blockValid_ = false;
     blockIndex_ = 0;
+    blockName_ = std::string(words_[0]);
+    if (!words_[1].empty()) blockName_ += " " + std::string(words_[1]);
+    // A header without a name keeps the entry's current one.
+    const std::optional<std::string_view> name = nameWord(stripped);
+    const bool named = name.has_value();
     switch (keyword->block) {
     case Block::None:
         break;
     case Block::Unsupported:
-        unsupportedSeen_ = true;
         note(line, "unsupported block " + Quoted(words_[0]));
         break;
     case Block::Thing:
         setBlockIndex(line, "Thing", words_[1], -1, tables_.things.size());
-        if (blockValid_ && InTable(blockIndex_, tables_.thingNames.size()))
-            tables_.thingNames[blockIndex_] = std::string(words_[2]);
+        if (named && blockValid_ && InTable(blockIndex_, tables_.thingNames.size()))
+            tables_.thingNames[blockIndex_] = std::string(*name);
         break;
     case Block::Frame:
         setBlockIndex(line, "Frame", words_[1], 0, tables_.states.size());
@@ -230,21 +288,17 @@ std::string Reader::handleHeader(int line, std::string_view stripped) {
         setBlockIndex(line, "Sound", words_[1], 0, tables_.sounds.size());
         break;
     case Block::Pointer:
-        setBlockIndex(line, "Pointer", words_[1], 0, engine_.codePointerStates.size());
-        if (blockValid_ && !InTable(engine_.codePointerStates[blockIndex_], tables_.stateActions.size())) {
-            note(line, "Pointer " + std::to_string(blockIndex_) + " belongs to a frame outside the table");
-            blockValid_ = false;
-        }
+        setPointerBlock(line);
         break;
     case Block::Weapon:
         setBlockIndex(line, "Weapon", words_[1], 0, tables_.weapons.size());
-        if (blockValid_ && InTable(blockIndex_, tables_.weaponNames.size()))
-            tables_.weaponNames[blockIndex_] = std::string(words_[2]);
+        if (named && blockValid_ && InTable(blockIndex_, tables_.weaponNames.size()))
+            tables_.weaponNames[blockIndex_] = std::string(*name);
         break;
     case Block::Ammo:
         setBlockIndex(line, "Ammo", words_[1], 0, tables_.ammo.size());
-        if (blockValid_ && InTable(blockIndex_, tables_.ammoNames.size()))
-            tables_.ammoNames[blockIndex_] = std::string(words_[2]);
+        if (named && blockValid_ && InTable(blockIndex_, tables_.ammoNames.size()))
+            tables_.ammoNames[blockIndex_] = std::string(*name);
         break;
     case Block::Text:
         blockValid_ = true;
@@ -266,6 +320,44 @@ std::string Reader::handleHeader(int line, std::string_view stripped) {
     return {};
 }
 
+// The name of a Thing, Weapon or Ammo header: its third word, also when "()" leaves
+// that word empty; nothing when the header has no name at all.
+std::optional<std::string_view> Reader::nameWord(std::string_view stripped) const {
+    if (words_.size() > 2) return words_[2];
+    const std::string_view beforeComment = stripped.substr(0, stripped.find('#'));
+    if (beforeComment.find('(') != std::string_view::npos) return ""sv;
+    return std::nullopt;
+}
+
+// "Pointer N (Frame M)": engines give the action to frame M, the number in
+// parentheses after a word of any kind, whatever state pointer N stands for in the
+// engine's list. Without that number they apply nothing.
+void Reader::setPointerBlock(int line) {
+    const std::string_view inner = StripBlanks(words_[2]);
+    const size_t blank = inner.find_first_of(" \t");
+    const std::string_view number =
+        blank == std::string_view::npos ? std::string_view() : StripLeadingBlanks(inner.substr(blank));
+    if (number.empty() ||
+        !(std::isdigit(static_cast<unsigned char>(number[0])) || number[0] == '-' || number[0] == '+')) {
+        note(line, "Pointer block without its (Frame N); engines apply none");
+        return;
+    }
+    const int64_t frame = modParse::LeadingInt32(number);
+    if (!InTable(frame, tables_.stateActions.size())) {
+        note(line, "Frame " + std::to_string(frame) + " is outside the table");
+        return;
+    }
+    blockIndex_ = frame;
+    blockValid_ = true;
+    const int64_t pointer = modParse::LeadingInt32(words_[1]);
+    const bool known = InTable(pointer, engine_.codePointerStates.size());
+    if (!known || engine_.codePointerStates[pointer] != frame)
+        remark(line, "Pointer " + std::to_string(pointer) +
+                         (known ? " stands for frame " + std::to_string(engine_.codePointerStates[pointer])
+                                : " is outside the table") +
+                         "; applied to frame " + std::to_string(frame) + " as engines do");
+}
+
 void Reader::setBlockIndex(int line, const char* what, std::string_view numberWord, int64_t offset,
                            size_t size) {
     if (numberWord.empty()) {
@@ -273,6 +365,7 @@ void Reader::setBlockIndex(int line, const char* what, std::string_view numberWo
         return;
     }
     const int64_t number = modParse::LeadingInt32(numberWord);
+    blockName_ = std::string(what) + " " + std::to_string(number);
     blockIndex_ = number + offset;
     blockValid_ = InTable(blockIndex_, size);
     if (!blockValid_) note(line, std::string(what) + " " + std::to_string(number) + " is outside the table");
@@ -315,8 +408,11 @@ std::string Reader::handleText(int line) {
             defaultTexts_->emplace(defaults_.strings[i].text, i);
     }
     const auto hit = defaultTexts_->find(oldText);
-    if (hit == defaultTexts_->end() || !InTable(static_cast<int64_t>(hit->second), tables_.strings.size()))
-        return "Could not find string replacement.";
+    if (hit == defaultTexts_->end() || !InTable(static_cast<int64_t>(hit->second), tables_.strings.size())) {
+        if (!importing()) return "Could not find string replacement.";
+        note(line, "no text of the engine is the old text of this Text block");
+        return {};
+    }
     StringRecord& target = tables_.strings[hit->second];
     target.length = static_cast<int32_t>(newText.size());
     target.text = std::move(newText);
@@ -325,7 +421,14 @@ std::string Reader::handleText(int line) {
 
 void Reader::applyEntry(int line, std::string_view value) {
     if (!blockValid_) {
-        if (block_ == Block::None) note(line, "entry outside a block");
+        if (block_ != Block::None) {
+            note(line, "entry of " + blockName_ + ", which is passed over");
+        } else if (endedAt_ > 0) {
+            note(line, "entry outside a block (the empty line " + std::to_string(endedAt_) + " ended " +
+                           endedBlock_ + ")");
+        } else {
+            note(line, "entry outside a block");
+        }
         return;
     }
     const size_t i = static_cast<size_t>(blockIndex_);
@@ -390,7 +493,7 @@ void Reader::applyEntry(int line, std::string_view value) {
             note(line, "Codep Frame " + std::to_string(k) + " is outside the table");
             return;
         }
-        tables_.stateActions[engine_.codePointerStates[i]] = tables_.states[k].baseAction;
+        tables_.stateActions[i] = tables_.states[k].baseAction;
         return;
     }
     case Block::CodePtr:
@@ -398,7 +501,6 @@ void Reader::applyEntry(int line, std::string_view value) {
     case Block::Strings:
         return applyString(line, value);
     case Block::Unsupported:
-        return;
     case Block::Text:
     case Block::Pars:
     case Block::None:
@@ -466,13 +568,22 @@ void Reader::applyString(int line, std::string_view value) {
 } // namespace
 
 bool ReadPatchBytes(Program& program, std::string_view bytes, const std::string& path,
-                    std::vector<PatchDiagnostic>* diagnostics) {
+                    std::vector<PatchDiagnostic>* diagnostics, ReadMode mode) {
+    if (diagnostics) diagnostics->clear();
+    if (mode == ReadMode::Import) {
+        const std::string refusal = ImportRefusal(bytes, path);
+        if (!refusal.empty()) {
+            program.ui->message(refusal, Icon::Exclamation, Buttons::OK);
+            return false;
+        }
+    }
     const std::string formerName = program.patch.patchFileName;
     const bool formerNamed = program.patch.patchNamed, formerChanged = program.patch.patchChanged;
     modTables::ResetPatchData(program);
 
-    Reader reader(program, bytes, diagnostics);
+    Reader reader(program, bytes, mode);
     const std::string error = reader.run();
+    if (diagnostics) *diagnostics = reader.diagnostics();
     if (!error.empty()) {
         program.patch.patchFileName = formerName;
         program.patch.patchNamed = formerNamed;
@@ -488,21 +599,48 @@ bool ReadPatchBytes(Program& program, std::string_view bytes, const std::string&
     MiscRecord& misc = program.patchTables.misc;
     for (const MiscField& field : kMiscFields)
         if (field.firstCopy >= 0) misc.*field.member = misc.*kMiscFields[field.firstCopy].member;
-    if (reader.unsupportedSeen())
-        program.ui->message(
-            "Unsupported entries were found in the patch file. Those entries will be ignored. "
-            "This means that Zembrak3 will not save those entries again either!",
-            Icon::Exclamation, Buttons::OK);
+    // Whatever was passed over is said, so that saving does not lose it unnoticed.
+    const auto& found = reader.diagnostics();
+    if (std::any_of(found.begin(), found.end(), [](const PatchDiagnostic& d) { return d.passedOver; }))
+        program.ui->message(kUnsupportedEntries, Icon::Exclamation, Buttons::OK);
     return true;
 }
 
-bool ReadPatch(Program& program, const std::string& path, std::vector<PatchDiagnostic>* diagnostics) {
-    const std::optional<std::string> bytes = fileio::ReadFile(path);
-    if (!bytes) {
-        program.ui->message("Could not read the patch file " + path + ".", Icon::Exclamation, Buttons::OK);
+bool ReadPatch(Program& program, const std::string& path, std::vector<PatchDiagnostic>* diagnostics,
+               ReadMode mode) {
+    if (diagnostics) diagnostics->clear();
+    std::string bytes;
+    const std::string refusal = ReadPatchFile(path, bytes);
+    if (!refusal.empty()) {
+        program.ui->message(refusal, Icon::Exclamation, Buttons::OK);
         return false;
     }
-    return ReadPatchBytes(program, *bytes, path, diagnostics);
+    return ReadPatchBytes(program, bytes, path, diagnostics, mode);
+}
+
+std::string ReadPatchFile(const std::string& path, std::string& bytes) {
+    if (fileio::DirectoryExists(path)) return path + " is a folder, not a patch file.";
+    std::optional<std::string> read = fileio::ReadFile(path);
+    if (!read) return "Could not read the patch file " + path + ".";
+    bytes = std::move(*read);
+    return {};
+}
+
+std::string ImportRefusal(std::string_view bytes, const std::string& path) {
+    if (bytes.empty()) return "The file " + path + " is empty, so there is no patch to import.";
+    // Text holds no NUL bytes and next to no other control characters; DOS files may
+    // end in an end-of-file mark.
+    size_t control = 0;
+    for (const char ch : bytes) {
+        const unsigned char c = static_cast<unsigned char>(ch);
+        if (c == 0) return "The file " + path + " is not a text file, so it cannot be a patch.";
+        if ((c < 0x20 && c != '\t' && c != '\n' && c != '\r' && c != '\f' && c != '\v' && c != 0x1A) ||
+            c == 0x7F)
+            ++control;
+    }
+    if (control * 10 > bytes.size())
+        return "The file " + path + " is not a text file, so it cannot be a patch.";
+    return {};
 }
 
 int32_t TextToBits(const EngineValues& engine, std::string_view text,

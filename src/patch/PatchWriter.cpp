@@ -198,18 +198,43 @@ void ParSection(std::string& out, std::string& buffer, const PatchValues& patch)
     out.append("\r\n\r\n");
 }
 
+// Engines turn "\n" into a line feed and keep every other backslash, so a line feed
+// is all a [STRINGS] value escapes.
+std::string StringsValue(std::string_view text) {
+    std::string out;
+    out.reserve(text.size() + 16);
+    for (const char c : text) {
+        if (c == '\n') {
+            out += "\\n";
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
+// Calls `visit(i)` for every [STRINGS] entry whose text differs from the engine's own.
+template <typename Visit> void ChangedStrings(const Program& program, Visit visit) {
+    const EngineValues& engine = program.engine;
+    const auto& patch = program.patchTables.strings;
+    if (!engine.extendedMode || !engine.boomStrings) return;
+    const size_t count = std::min(engine.boomStrings->size(), patch.size());
+    for (size_t i = 0; i < count; ++i)
+        if (UnescapeString(engine.boomStrings->valueAt(i).text()) != patch[i].text) visit(i);
+}
+
 void TextSection(std::string& out, std::string& buffer, const Program& program) {
     const auto& patch = program.patchTables.strings;
     const auto& defaults = program.defaultTables.strings;
     const EngineValues& engine = program.engine;
     buffer.clear();
     if (engine.extendedMode) {
-        if (!engine.boomStrings) return;
-        const size_t count = std::min(engine.boomStrings->size(), patch.size());
-        for (size_t i = 0; i < count; ++i) {
-            if (UnescapeString(engine.boomStrings->valueAt(i).text()) == patch[i].text) continue;
-            Entry(buffer, engine.boomStrings->keyAt(i), EscapeString(patch[i].text));
-        }
+        // A text the section cannot carry is left out rather than written changed; the
+        // caller learns of it through UnwritableStrings.
+        ChangedStrings(program, [&](size_t i) {
+            if (StringsValueProblem(patch[i].text).empty())
+                Entry(buffer, engine.boomStrings->keyAt(i), StringsValue(patch[i].text));
+        });
         if (buffer.empty()) return;
         out.append("\r\n\r\n");
         Block(out, "[STRINGS]", buffer);
@@ -244,6 +269,10 @@ std::string PatchFileText(const Program& program, const PatchInfoLines& info) {
 
     Line(out, kPatchHeader);
     Line(out, "# Created with " + program.versionText);
+    std::string switches;
+    for (size_t i = 0; i < std::size(kEngineSwitches); ++i)
+        if (program.patch.engineSwitches & (1u << i)) switches += std::string(" ") + kEngineSwitches[i];
+    if (!switches.empty()) Line(out, "#" + switches);
     Line(out, "");
     Line(out, "# General version information");
     Line(out, "Doom version = " + std::to_string(program.patch.patchEngineVersion));
@@ -268,6 +297,31 @@ std::string PatchFileText(const Program& program, const PatchInfoLines& info) {
     MiscSection(out, buffer, program);
     ParSection(out, buffer, program.patch);
     TextSection(out, buffer, program);
+    return out;
+}
+
+std::string StringsValueProblem(std::string_view text) {
+    if (text.find('\r') != std::string_view::npos) return "it holds a carriage return";
+    for (size_t i = 0; i + 1 < text.size(); ++i) {
+        if (text[i] != '\\') continue;
+        const char next = text[i + 1];
+        if (next == 'n') return "it holds a backslash followed by \"n\", which engines read as a line break";
+        // Read back, these would turn into the escapes the editor has always read.
+        if (next == '\\' || next == 'r' || next == 't' || next == '"')
+            return std::string("it holds \"\\") + next + "\", which the editor reads back as an escape";
+    }
+    if (!text.empty() && text.back() == '\\') return "it ends in a backslash, which continues the line";
+    if (!text.empty() && (patchlines::IsBlank(text.front()) || patchlines::IsBlank(text.back())))
+        return "it begins or ends with a blank, which engines drop";
+    return {};
+}
+
+std::vector<std::string> UnwritableStrings(const Program& program) {
+    std::vector<std::string> out;
+    ChangedStrings(program, [&](size_t i) {
+        const std::string problem = StringsValueProblem(program.patchTables.strings[i].text);
+        if (!problem.empty()) out.push_back(program.engine.boomStrings->keyAt(i) + ": " + problem);
+    });
     return out;
 }
 

@@ -18,19 +18,57 @@ namespace modPatchFiles {
 
 inline constexpr const char* kPatchHeader = "Patch File for DeHackEd v3.0";
 
-// What the reader passed over, for the command-line tool; the editor stays silent.
+// Something the reader passed over, or read otherwise than the line says: the line it
+// stands on and why.
 struct PatchDiagnostic {
     int line = 0; // 1-based line number in the file
     std::string reason;
+    bool passedOver = true; // false: the line took effect, as engines read it
 };
 
+// Open reads a patch as the format defines it and refuses one that breaks its rules.
+// Import reads any text as a patch of the loaded engine: missing header and version
+// lines count as present, and what cannot be applied is passed over and reported.
+enum class ReadMode { Open, Import };
+
+// Comment switches that some engines read from a patch's comment lines. The reader
+// notes them (PatchValues::engineSwitches, bit i for switch i) and the writer keeps them.
+inline constexpr const char* kEngineSwitches[] = {"*allow-long-strings*", "*allow-long-cheats*",
+                                                  "*allow-extended-strings*"};
+
+inline constexpr const char* kUnsupportedEntries =
+    "Unsupported entries were found in the patch file. Those entries will be ignored. This means that "
+    "Zembrak3 will not save those entries again either!";
+
 // Reads a patch into the patch tables; false after a failure message. On failure the
-// patch file name and the named/changed flags keep their former values.
-bool ReadPatch(Program& program, const std::string& path,
-               std::vector<PatchDiagnostic>* diagnostics = nullptr);
+// patch file name and the named/changed flags keep their former values. When anything
+// was passed over, the unsupported-entries message is shown; `diagnostics` (when given)
+// lists every such line and every line read otherwise than it says.
+bool ReadPatch(Program& program, const std::string& path, std::vector<PatchDiagnostic>* diagnostics = nullptr,
+               ReadMode mode = ReadMode::Open);
 // The same for a patch already in memory; `path` becomes the patch file name.
 bool ReadPatchBytes(Program& program, std::string_view bytes, const std::string& path,
-                    std::vector<PatchDiagnostic>* diagnostics = nullptr);
+                    std::vector<PatchDiagnostic>* diagnostics = nullptr, ReadMode mode = ReadMode::Open);
+
+// Why the bytes of `path` cannot be imported (an empty file, or one that is not text);
+// empty when they can.
+std::string ImportRefusal(std::string_view bytes, const std::string& path);
+// Why `path` cannot be read at all (missing, a folder, unreadable); empty with the
+// bytes in `bytes` when it can.
+std::string ReadPatchFile(const std::string& path, std::string& bytes);
+
+// The engine configuration a patch fits best: of those that take it, the one that
+// passes over the fewest entries; ties go to the configuration named by its "Engine
+// config" line, then to one of the file's own kind (classic for ".deh", extended for
+// ".bex"), then to the first listed. Open considers the configurations that read its
+// "Doom version"; Import considers all.
+struct EngineRecommendation {
+    int config = -1;      // position in program.engineConfigs; -1: no candidate
+    bool takesIt = false; // false: every candidate refuses the patch, `config` is the
+                          // first of them by the ties' order
+};
+EngineRecommendation RecommendEngine(const Program& program, std::string_view bytes, const std::string& path,
+                                     ReadMode mode);
 
 // Keys "patchversion", "engineversion", "engineconfig", "iwad", "datawad" (present when
 // their line was found) and "filename" (always).
@@ -58,6 +96,12 @@ PatchInfoLines InfoLinesOf(const WadSet& wads);
 
 // The complete text of the patch as WritePatch writes it.
 std::string PatchFileText(const Program& program, const PatchInfoLines& info);
+// Why an extended patch cannot carry `text` as a [STRINGS] value (engines would read
+// it back changed); empty when it can.
+std::string StringsValueProblem(std::string_view text);
+// The [STRINGS] entries that the writer leaves out because their texts cannot be
+// carried, as "MNEMONIC: reason"; empty for a classic patch.
+std::vector<std::string> UnwritableStrings(const Program& program);
 // Writes the patch (classic or extended by extendedMode) through a temporary file,
 // after the ".bak" copy when the settings ask for one. False after a message when the
 // file could not be written; the old file is then unchanged.

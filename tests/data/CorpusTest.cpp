@@ -175,6 +175,7 @@ TEST(Corpus, FreedoomLumpsReadIntoTheBoomEngine) {
     for (const char* name : {"freedoom1.bex", "freedoom2.bex"}) {
         LoadedEngine le(shipped::kEngines[1]);
         ASSERT_TRUE(le.loaded);
+        le.ui.expectMessage(modPatchFiles::kUnsupportedEntries, Icon::Exclamation);
         std::vector<modPatchFiles::PatchDiagnostic> passedOver;
         ASSERT_TRUE(modPatchFiles::ReadPatch(le.program, shipped::CorpusFolder() + name, &passedOver))
             << name;

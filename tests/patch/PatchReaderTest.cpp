@@ -15,8 +15,7 @@ using modPatchFiles::ReadPatchBytes;
 
 namespace {
 
-const char* kUnsupported = "Unsupported entries were found in the patch file. Those entries will be ignored. "
-                           "This means that Zembrak3 will not save those entries again either!";
+const std::string kUnsupported = modPatchFiles::kUnsupportedEntries;
 
 struct ReaderTest : ::testing::Test {
     ScriptedUserInterface ui;
@@ -90,6 +89,7 @@ TEST_F(ReaderTest, HeaderVersionAndFormatLinesDecideWhetherThePatchIsRead) {
 }
 
 TEST_F(ReaderTest, EntriesTakeEffectOnlyBelowBothVersionLines) {
+    ui.expectMessage(kUnsupported, Icon::Exclamation);
     ASSERT_TRUE(ReadRaw("Patch File for DeHackEd v3.0\n"
                         "Thing 1 (Early)\nHit points = 5\n"
                         "Doom version = 21\nHit points = 6\n"
@@ -108,6 +108,7 @@ TEST_F(ReaderTest, EntriesTakeEffectOnlyBelowBothVersionLines) {
 TEST_F(ReaderTest, BlockHeadersAddressTheirTableEntries) {
     ASSERT_TRUE(Read("Thing 1 (Big One)\nHit points = 100\nBits = 4\n"
                      "Thing 5\nSpeed = 3\n"
+                     "Thing 3 ()\n"
                      "Frame 0\nDuration = 7\nSprite subnumber = 32769\nNext frame = 0\n"
                      "Sound 3\nValue = 99\nZero 1 = 12\n"
                      "Weapon 0 (Hand)\nAmmo type = 1\nFiring frame = 3\n"
@@ -118,8 +119,9 @@ TEST_F(ReaderTest, BlockHeadersAddressTheirTableEntries) {
     EXPECT_EQ("Big One", t.thingNames[0]);
     EXPECT_EQ(100, t.things[0].hitPoints);
     EXPECT_EQ(4, t.things[0].bits);
-    EXPECT_EQ("", t.thingNames[4]);
+    EXPECT_EQ("Demon", t.thingNames[4]) << "a header without a name keeps the name";
     EXPECT_EQ(3, t.things[4].speed);
+    EXPECT_EQ("", t.thingNames[2]) << "empty parentheses are an empty name";
     EXPECT_EQ(7, t.states[0].duration);
     EXPECT_EQ(32769, t.states[0].spriteSubnumber);
     EXPECT_EQ(0, t.states[0].nextFrame);
@@ -182,6 +184,7 @@ TEST_F(ReaderTest, LineFeedOnlyFilesReadLikeCarriageReturnLineFeedOnes) {
 
 TEST_F(ReaderTest, NumbersOutsideTheTablesAreIgnoredAndReported) {
     const EngineTables before = program.patchTables;
+    ui.expectMessage(kUnsupported, Icon::Exclamation);
     ASSERT_TRUE(Read("Thing 0 (Nobody)\nHit points = 1\n"
                      "Thing 6 (Nobody)\nHit points = 1\n"
                      "Thing\nHit points = 1\n"
@@ -190,20 +193,29 @@ TEST_F(ReaderTest, NumbersOutsideTheTablesAreIgnoredAndReported) {
                      "Sound 99999999999\nValue = 1\n"
                      "Weapon 2\nAmmo type = 3\n"
                      "Ammo 2\nMax ammo = 3\n"
-                     "Pointer 5 (Frame 1)\nCodep Frame = 2\n"
+                     "Pointer 1 (Frame 24)\nCodep Frame = 2\n"
                      "Pointer 0 (Frame 1)\nCodep Frame = 24\n"
                      "[CODEPTR]\nFrame 24 = Chase\nFrame 3 = chase\nFrame 3 = Nothing\nPointer 3 = Chase\n"));
     EXPECT_EQ(before, program.patchTables);
     EXPECT_EQ((std::vector<std::string>{
                   "4: Thing 0 is outside the table",
+                  "5: entry of Thing 0, which is passed over",
                   "6: Thing 6 is outside the table",
+                  "7: entry of Thing 6, which is passed over",
                   "8: Thing block header without a number",
+                  "9: entry of Thing, which is passed over",
                   "10: Frame 24 is outside the table",
+                  "11: entry of Frame 24, which is passed over",
                   "12: Frame -1 is outside the table",
+                  "13: entry of Frame -1, which is passed over",
                   "14: Sound 2147483647 is outside the table",
+                  "15: entry of Sound 2147483647, which is passed over",
                   "16: Weapon 2 is outside the table",
+                  "17: entry of Weapon 2, which is passed over",
                   "18: Ammo 2 is outside the table",
-                  "20: Pointer 5 is outside the table",
+                  "19: entry of Ammo 2, which is passed over",
+                  "20: Frame 24 is outside the table",
+                  "21: entry of Pointer 1, which is passed over",
                   "23: Codep Frame 24 is outside the table",
                   "25: Frame 24 is outside the table",
                   "26: unknown mnemonic \"chase\"",
@@ -214,6 +226,7 @@ TEST_F(ReaderTest, NumbersOutsideTheTablesAreIgnoredAndReported) {
 }
 
 TEST_F(ReaderTest, UnknownKeysBlocksAndEntriesOutsideBlocksAreReported) {
+    ui.expectMessage(kUnsupported, Icon::Exclamation);
     ASSERT_TRUE(Read("Hit points = 3\n"
                      "Thing 1\nBlood color = 3\n"
                      "[MUSIC]\nWoof bits = 1\n"
@@ -261,19 +274,89 @@ TEST_F(ReaderTest, WrittenFlagNamesReadBackAsWritten) {
 }
 
 TEST_F(ReaderTest, CodePointersChangeStateActions) {
-    ASSERT_TRUE(Read("Pointer 2 (Frame 9)\nCodep Frame = 20\n"
+    ASSERT_TRUE(Read("Pointer 2 (Frame 4)\nCodep Frame = 20\n\n"
                      "[CODEPTR]\nFrame 10 = Fall\nFRAME\t11 = Look\nframe 1 = NULL\n"));
     const auto& actions = program.patchTables.stateActions;
-    EXPECT_EQ(2, actions[4]) << "pointer 2 belongs to state 4; state 20 has the chase action";
-    EXPECT_EQ(0, actions[9]);
+    EXPECT_EQ(2, actions[4]) << "state 20 has the chase action";
     EXPECT_EQ(3, actions[10]);
     EXPECT_EQ(1, actions[11]);
     EXPECT_EQ(0, actions[1]);
     EXPECT_EQ(3, program.patchTables.states[4].baseAction) << "the engine's own action stays";
+    EXPECT_TRUE(diagnostics.empty()) << ::testing::PrintToString(Reasons());
+}
+
+// Engines give a Pointer block's action to the frame in parentheses, after a word of
+// any kind, and apply nothing without it.
+TEST_F(ReaderTest, PointerBlocksChangeTheFrameInParentheses) {
+    ui.expectMessage(kUnsupported, Icon::Exclamation);
+    ASSERT_TRUE(Read("Pointer 2 (Frame 9)\nCodep Frame = 20\n\n"
+                     "Pointer 0 (x 12)\nCodep Frame = 4\n\n"
+                     "Pointer 77 (Frame 13)\nCodep Frame = 7\n\n"
+                     "Pointer 3\nCodep Frame = 2\n\n"
+                     "Pointer 3 (15)\nCodep Frame = 2\n"));
+    const auto& actions = program.patchTables.stateActions;
+    EXPECT_EQ(2, actions[9]);
+    EXPECT_EQ(3, actions[4]) << "pointer 2's own state keeps its action";
+    EXPECT_EQ(3, actions[12]);
+    EXPECT_EQ(1, actions[13]);
+    EXPECT_EQ(program.defaultTables.stateActions[1], actions[1]) << "pointer 0's own state";
+    EXPECT_EQ(program.defaultTables.stateActions[7], actions[7]) << "pointer 3's own state";
+    EXPECT_EQ(
+        (std::vector<std::string>{"4: Pointer 2 stands for frame 4; applied to frame 9 as engines do",
+                                  "7: Pointer 0 stands for frame 1; applied to frame 12 as engines do",
+                                  "10: Pointer 77 is outside the table; applied to frame 13 as engines do",
+                                  "13: Pointer block without its (Frame N); engines apply none",
+                                  "14: entry of Pointer 3, which is passed over",
+                                  "16: Pointer block without its (Frame N); engines apply none",
+                                  "17: entry of Pointer 3, which is passed over"}),
+        Reasons());
+}
+
+// Engines end a table block at an empty line (blanks alone count as empty) and apply
+// nothing below it until the next header; the extended sections go on across it.
+TEST_F(ReaderTest, AnEmptyLineEndsATableBlockButNotAnExtendedSection) {
+    MakeSmallEngine(program, true);
+    ui.expectMessage(kUnsupported, Icon::Exclamation);
+    ASSERT_TRUE(Read("Thing 4 (Imp)\n\nHit points = 77\n"
+                     "Thing 3\n \t \nSpeed = 9\n"
+                     "Thing 2\n# a comment\nSpeed = 11\n\n"
+                     "Misc 0\n\nInitial Health = 150\n\n"
+                     "Pointer 1 (Frame 2)\n\nCodep Frame = 4\n\n"
+                     "[STRINGS]\nGOTARMOR = a\n\nQUITMSG = b\n\n"
+                     "[CODEPTR]\nFrame 3 = Look\n\nFrame 5 = Look\n\n"
+                     "[PARS]\npar 1 30\n\npar 2 40\n"));
+    const EngineTables& t = program.patchTables;
+    const EngineTables& d = program.defaultTables;
+    EXPECT_EQ(d.things[3].hitPoints, t.things[3].hitPoints);
+    EXPECT_EQ("Imp", t.thingNames[3]);
+    EXPECT_EQ(d.things[2].speed, t.things[2].speed);
+    EXPECT_EQ(11, t.things[1].speed) << "a comment line does not end the block";
+    EXPECT_EQ(d.misc.initialHealth, t.misc.initialHealth);
+    EXPECT_EQ(d.stateActions[2], t.stateActions[2]);
+    EXPECT_EQ("a", t.strings[0].text);
+    EXPECT_EQ("b", t.strings[2].text);
+    EXPECT_EQ(1, t.stateActions[3]);
+    EXPECT_EQ(1, t.stateActions[5]);
+    EXPECT_EQ(2, program.patch.parCount);
+    EXPECT_EQ((std::vector<std::string>{"6: entry outside a block (the empty line 5 ended Thing 4)",
+                                        "9: entry outside a block (the empty line 8 ended Thing 3)",
+                                        "16: entry outside a block (the empty line 15 ended Misc 0)",
+                                        "20: entry outside a block (the empty line 19 ended Pointer 1)"}),
+              Reasons());
+}
+
+TEST_F(ReaderTest, EngineSwitchesAreNotedFromCommentLines) {
+    ASSERT_TRUE(Read("# *allow-long-strings* and *allow-extended-strings*\n"
+                     "Thing 1 # *allow-long-cheats* in a trailing comment is no comment line\n"
+                     "  #*allow-long-strings*\n"));
+    EXPECT_EQ(5u, program.patch.engineSwitches);
+    ASSERT_TRUE(Read("Thing 1\n"));
+    EXPECT_EQ(0u, program.patch.engineSwitches) << "nothing of an earlier read survives";
 }
 
 TEST_F(ReaderTest, StringsJoinContinuedLinesAndUnescape) {
     MakeSmallEngine(program, true);
+    ui.expectMessage(kUnsupported, Icon::Exclamation);
     ASSERT_TRUE(Read("[Strings]\n"
                      "GOTARMOR = ab\\   \n  cd\\\n\tef\n"
                      "hustr_e1m1=line\\nbreak # kept\n"
@@ -311,12 +394,14 @@ TEST_F(ReaderTest, UnsupportedBlocksEndTheCurrentBlockAndAreReported) {
     ASSERT_TRUE(Read("Sound 5\nValue = 1\nSprite 3\nOffset = 77\nInclude other.deh\nValue = 2\n"));
     EXPECT_EQ(1, program.patchTables.sounds[5].priority);
     EXPECT_EQ(0, program.patchTables.sounds[5].offset);
-    EXPECT_EQ(
-        (std::vector<std::string>{"6: unsupported block \"Sprite\"", "8: unsupported block \"Include\""}),
-        Reasons());
+    EXPECT_EQ((std::vector<std::string>{
+                  "6: unsupported block \"Sprite\"", "7: entry of Sprite 3, which is passed over",
+                  "8: unsupported block \"Include\"", "9: entry of Include other.deh, which is passed over"}),
+              Reasons());
 }
 
 TEST_F(ReaderTest, ParLinesAddParTimes) {
+    ui.expectMessage(kUnsupported, Icon::Exclamation);
     ASSERT_TRUE(Read("[PARS]\npar 2 120\npar  1 2   30   # 00:30\nPAR\t3\t4\npar 1\npar 1 2 3 4\n"
                      "Thing 1\npar 9 9\n"));
     const auto& p = program.patch;

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <string>
 
@@ -19,11 +20,14 @@ struct RobustnessTest : ::testing::Test {
 
     void SetUp() override { MakeSmallEngine(program, false); }
 
-    // Reads and checks that the tables keep their shapes and at most one message came.
-    bool ReadAndCheck(const std::string& bytes) {
+    // Reads and checks that the tables keep their shapes and at most one message came:
+    // the reason of a refusal, or the unsupported-entries message after a read that
+    // passed something over.
+    bool ReadAndCheck(const std::string& bytes,
+                      modPatchFiles::ReadMode mode = modPatchFiles::ReadMode::Open) {
         ui.clear();
         diagnostics.clear();
-        const bool ok = modPatchFiles::ReadPatchBytes(program, bytes, "bad.deh", &diagnostics);
+        const bool ok = modPatchFiles::ReadPatchBytes(program, bytes, "bad.deh", &diagnostics, mode);
         const EngineTables& p = program.patchTables;
         const EngineTables& d = program.defaultTables;
         EXPECT_EQ(d.things.size(), p.things.size());
@@ -36,7 +40,14 @@ struct RobustnessTest : ::testing::Test {
         EXPECT_EQ(d.ammo.size(), p.ammo.size());
         EXPECT_EQ(d.cheats.size(), p.cheats.size());
         EXPECT_LE(ui.messages.size(), 1u);
-        EXPECT_EQ(ok ? 0u : 1u, ui.messages.size()) << "a refusal always says why";
+        if (!ok) {
+            EXPECT_EQ(1u, ui.messages.size()) << "a refusal always says why";
+        } else {
+            const bool passedOver = std::any_of(diagnostics.begin(), diagnostics.end(),
+                                                [](const auto& d) { return d.passedOver; });
+            EXPECT_EQ(passedOver,
+                      ui.messages == std::vector<std::string>{modPatchFiles::kUnsupportedEntries});
+        }
         return ok;
     }
 };
@@ -64,6 +75,8 @@ TEST_F(RobustnessTest, EveryTruncationOfAPatchReadsSafely) {
         } else if (length >= std::string(kPatchStart).size()) {
             EXPECT_TRUE(ok);
         }
+        // An import takes whatever text there is.
+        EXPECT_EQ(length > 0, ReadAndCheck(kFullPatch.substr(0, length), modPatchFiles::ReadMode::Import));
     }
 }
 
@@ -86,7 +99,7 @@ TEST_F(RobustnessTest, VeryLongLinesAreReadWhole) {
     MakeSmallEngine(program, true);
     ASSERT_TRUE(ReadAndCheck(std::string(kPatchStart) + "Thing 2 (" + longName + ")\r\n" +
                              "Hit points = " + longDigits + "\r\n" + std::string(100000, '(') + "\r\n" +
-                             std::string(100000, ' ') + "\r\n" + "Bits = " + std::string(100000, '+') +
+                             "Bits = " + std::string(100000, '+') + "\r\n" + std::string(100000, ' ') +
                              "\r\n" + "[STRINGS]\r\nGOTARMOR = " + longText + "\r\n"));
     EXPECT_EQ(longName, program.patchTables.thingNames[1]);
     EXPECT_EQ(INT32_MAX, program.patchTables.things[1].hitPoints);
@@ -129,8 +142,14 @@ TEST_F(RobustnessTest, BinaryJunkReadsSafely) {
         for (int i = 0; i < length; ++i)
             junk += round % 2 ? static_cast<char>(byte(random)) : alphabet[pick(random)];
         ReadAndCheck(junk);
+        ReadAndCheck(junk, modPatchFiles::ReadMode::Import);
         std::string headerless = junk.substr(std::string(kPatchStart).size());
         EXPECT_FALSE(ReadAndCheck(headerless.empty() ? "x" : "x" + headerless));
+        // Junk of patch words is text, so it is imported.
+        const bool imported = ReadAndCheck("x" + headerless, modPatchFiles::ReadMode::Import);
+        if (round % 2 == 0) {
+            EXPECT_TRUE(imported);
+        }
     }
     std::string everyByte(kPatchStart);
     for (int b = 0; b < 256; ++b) everyByte += static_cast<char>(b);

@@ -118,8 +118,16 @@ TEST_F(WriterTest, SmallChangesAreWrittenInTheirOwnLayout) {
          "[PARS]\r\npar 1 30\r\npar 1 2 30\r\n\r\n\r\n\r\n"},
         {"classic text", false, [](Program& p) { p.patchTables.strings[4].text = "So\nlong"; },
          "Text 5 7\r\nBye.\nSo\nlong\r\n\r\n"},
-        {"extended strings", true, [](Program& p) { p.patchTables.strings[2].text = "sure?\n\"yes\""; },
-         "\r\n\r\n[STRINGS]\r\nQUITMSG = sure?\\n\\\"yes\\\"\r\n\r\n"},
+        // Engines turn only "\n" into a line feed and show every other backslash.
+        {"extended strings", true,
+         [](Program& p) { p.patchTables.strings[2].text = "sure?\n\"yes\"\tC:\\DOOM"; },
+         "\r\n\r\n[STRINGS]\r\nQUITMSG = sure?\\n\"yes\"\tC:\\DOOM\r\n\r\n"},
+        {"extended strings that cannot be carried are left out", true,
+         [](Program& p) {
+             p.patchTables.strings[0].text = "two\r\nlines";
+             p.patchTables.strings[2].text = "kept";
+         },
+         "\r\n\r\n[STRINGS]\r\nQUITMSG = kept\r\n\r\n"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -176,6 +184,7 @@ void ChangeEverything(Program& p) {
     p.patch.parTimes[0] = {0, 7, 120};
     modPatchFiles::AddParSlot(p.patch);
     p.patch.parTimes[1] = {3, 4, 95};
+    p.patch.engineSwitches = 5;
     if (p.engine.extendedMode) {
         t.strings[0].text = "You got\n\"armor\"\ttoday";
         t.strings[3].text = "";
@@ -187,6 +196,48 @@ void ChangeEverything(Program& p) {
         t.strings[4].text = "";
         t.strings[4].length = 0;
     }
+}
+
+TEST_F(WriterTest, EngineSwitchesOfTheReadPatchFollowTheHeaderComment) {
+    program.patch.engineSwitches = 5;
+    EXPECT_EQ(0u, Text().find("Patch File for DeHackEd v3.0\r\n# Created with Zembrak3 test\r\n"
+                              "# *allow-long-strings* *allow-extended-strings*\r\n\r\n"
+                              "# General version information\r\n"))
+        << Text();
+}
+
+// What a [STRINGS] value cannot carry: engines would read it back changed, or the
+// editor would.
+TEST(StringsValueProblem, NamesWhatAValueCannotCarry) {
+    const struct {
+        const char* text;
+        const char* problem; // empty: written as it is
+    } cases[] = {
+        {"plain text", ""},
+        {"line\nfeed, \"quotes\", tab\t and a \\ alone", ""},
+        {"", ""},
+        {"carriage\rreturn", "it holds a carriage return"},
+        {"a \\n that is no line break",
+         "it holds a backslash followed by \"n\", which engines read as a line break"},
+        {"C:\\temp", "it holds \"\\t\", which the editor reads back as an escape"},
+        {"two \\\\ backslashes", "it holds \"\\\\\", which the editor reads back as an escape"},
+        {"say \\\"hi\\\"", "it holds \"\\\"\", which the editor reads back as an escape"},
+        {"ends in \\", "it ends in a backslash, which continues the line"},
+        {" leading blank", "it begins or ends with a blank, which engines drop"},
+        {"trailing tab\t", "it begins or ends with a blank, which engines drop"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(c.problem, modPatchFiles::StringsValueProblem(c.text)) << c.text;
+}
+
+TEST_F(WriterTest, UnwritableStringsAreNamedForTheCaller) {
+    EXPECT_TRUE(modPatchFiles::UnwritableStrings(program).empty()) << "a classic patch carries any text";
+    MakeSmallEngine(program, true);
+    program.patchTables.strings[0].text = "a\r";
+    program.patchTables.strings[2].text = "fine";
+    program.patchTables.strings[3].text = "b\\";
+    EXPECT_EQ((std::vector<std::string>{"GOTARMOR: it holds a carriage return",
+                                        "PD_BLUEK: it ends in a backslash, which continues the line"}),
+              modPatchFiles::UnwritableStrings(program));
 }
 
 TEST_F(WriterTest, WritingReadingAndWritingAgainGivesTheSameBytes) {
