@@ -27,10 +27,13 @@ const char* kToolHelp =
     "\n"
     "Commands:\n"
     "  engines                          list the engine configurations\n"
-    "  check PATCH [--engine CFG]       read a patch and list what the reader passed over\n"
-    "  dump PATCH [--engine CFG]        list every value in which the patch differs\n"
+    "  check PATCH [--engine CFG] [--import]\n"
+    "                                   read a patch and list what the reader passed over\n"
+    "  dump PATCH [--engine CFG] [--import]\n"
+    "                                   list every value in which the patch differs\n"
     "                                   from the engine's own tables\n"
-    "  write PATCH OUT [--engine CFG]   read a patch and write it to OUT in the\n"
+    "  write PATCH OUT [--engine CFG] [--import]\n"
+    "                                   read a patch and write it to OUT in the\n"
     "                                   engine's own form\n"
     "\n"
     "\"zembrak3-cli COMMAND --help\" describes one command.\n"
@@ -45,32 +48,39 @@ const char* kEnginesHelp = "Usage: zembrak3-cli engines\n"
 const char* kEngineOption =
     "\n"
     "The engine is the configuration CFG (a file name in the \"config\" folder, or a\n"
-    "path) when --engine is given; otherwise the one named by the patch's\n"
-    "\"Engine config\" line when it reads the patch's \"Doom version\"; otherwise the\n"
-    "first configuration that reads it and is of the patch's kind (classic for\n"
-    ".deh, extended for .bex); otherwise the first that reads it.\n";
+    "path) when --engine is given. Otherwise the patch is read into every\n"
+    "configuration that can take it, and the one that passes over the fewest entries\n"
+    "is used; of equal ones, the one named by the patch's \"Engine config\" line, then\n"
+    "one of the patch's kind (classic for .deh, extended for .bex), then the first.\n"
+    "\n"
+    "--import reads any text as a patch: missing header, \"Doom version\" and\n"
+    "\"Patch format\" lines count as those of the engine, and whatever cannot be\n"
+    "applied is passed over and reported instead of refusing the patch. Without it a\n"
+    "configuration can take a patch only when it reads the patch's \"Doom version\".\n";
 
-const char* kCheckHelp = "Usage: zembrak3-cli check PATCH [--engine CFG]\n"
+const char* kCheckHelp = "Usage: zembrak3-cli check PATCH [--engine CFG] [--import]\n"
                          "\n"
-                         "Reads the patch and prints what the reader passed over, one line each as\n"
-                         "\"line N: reason\", then \"ok\" or \"refused\". The reader's messages go to\n"
-                         "standard error.\n";
+                         "Reads the patch and prints the engine configuration used (\"engine: FILE\"),\n"
+                         "what the reader passed over, one line each as \"line N: reason\", then \"ok\"\n"
+                         "or \"refused\". The reader's messages go to standard error.\n";
 
-const char* kDumpHelp = "Usage: zembrak3-cli dump PATCH [--engine CFG]\n"
+const char* kDumpHelp = "Usage: zembrak3-cli dump PATCH [--engine CFG] [--import]\n"
                         "\n"
                         "Reads the patch and prints every value in which the patch tables differ from\n"
                         "the engine's own tables, one per line: table, index (as the patch numbers it),\n"
                         "field, value, separated by tabs. Texts are escaped.\n";
 
-const char* kWriteHelp = "Usage: zembrak3-cli write PATCH OUT [--engine CFG]\n"
+const char* kWriteHelp = "Usage: zembrak3-cli write PATCH OUT [--engine CFG] [--import]\n"
                          "\n"
                          "Reads the patch and writes it to OUT, as a classic or an extended patch as the\n"
                          "engine's configuration says. The IWAD and data WAD lines are carried over from\n"
-                         "the patch.\n";
+                         "the patch. Texts that a [STRINGS] section cannot carry are left out and named\n"
+                         "on standard error, and the exit status is then 1.\n";
 
 struct Arguments {
     std::vector<std::string> positional;
     std::optional<std::string> engine;
+    bool import = false;
     bool help = false;
 };
 
@@ -86,6 +96,8 @@ bool Parse(const std::vector<std::string>& args, bool takesEngine, Arguments& ou
                 return false;
             }
             out.engine = args[++i];
+        } else if (takesEngine && a == "--import") {
+            out.import = true;
         } else if (a.size() > 1 && a[0] == '-') {
             std::cerr << "Unknown option " << a << ".\n";
             return false;
@@ -109,64 +121,63 @@ bool HasSeparator(const std::string& s) {
     return s.find('/') != std::string::npos || s.find(fileio::kSeparator) != std::string::npos;
 }
 
-// The configuration to read `patchPath` with, or nullopt after a message.
+// The configuration to read the patch with, or nullopt after a message.
 std::optional<std::string> ChooseEngine(Program& program, const std::string& patchPath,
-                                        const std::optional<std::string>& requested) {
-    if (requested) {
-        const std::string inFolder = ConfigFolder(program) + *requested;
-        if (!HasSeparator(*requested) && fileio::FileExists(inFolder)) return inFolder;
-        if (fileio::FileExists(*requested)) return *requested;
-        std::cerr << "No engine configuration " << *requested << ".\n";
+                                        std::string_view bytes, const Arguments& args) {
+    if (args.engine) {
+        const std::string inFolder = ConfigFolder(program) + *args.engine;
+        if (!HasSeparator(*args.engine) && fileio::FileExists(inFolder)) return inFolder;
+        if (fileio::FileExists(*args.engine)) return *args.engine;
+        std::cerr << "No engine configuration " << *args.engine << ".\n";
         return std::nullopt;
     }
 
     modTables::ScanEngineConfigurations(program);
-    const std::map<std::string, std::string> probe = modPatchFiles::ProbePatchHeader(patchPath);
-    const auto version = probe.find("engineversion");
-    if (version == probe.end()) {
-        std::cerr << "The patch has no \"Doom version\" line; name an engine with --engine.\n";
+    const modPatchFiles::ReadMode mode =
+        args.import ? modPatchFiles::ReadMode::Import : modPatchFiles::ReadMode::Open;
+    // When every candidate refuses the patch, the read in the first of them says why.
+    const int best = modPatchFiles::RecommendEngine(program, bytes, patchPath, mode).config;
+    if (best >= 0) return program.engineConfigs.engineConfigNames[static_cast<size_t>(best)].first;
+    if (args.import) {
+        std::cerr << "No engine configuration could be loaded.\n";
         return std::nullopt;
     }
-    const double v = modParse::LeadingNumber(version->second);
-    const EngineConfigList& list = program.engineConfigs;
-    if (v == std::floor(v) && std::fabs(v) < 1e9) {
-        const int wanted = static_cast<int>(v);
-        const auto named = probe.find("engineconfig");
-        if (named != probe.end())
-            for (size_t k = 0; k < list.size(); ++k)
-                if (fileio::FileNamePart(list.engineConfigNames[k].first) ==
-                        fileio::FileNamePart(named->second) &&
-                    list.readsVersion(k, wanted))
-                    return list.engineConfigNames[k].first;
-        // A ".deh" is a classic patch and a ".bex" an extended one: of the engines that
-        // read the version, take one of that kind first.
-        const std::string extension =
-            modUtil::LowerCase(std::filesystem::path(patchPath).extension().string());
-        const int wantedKind = extension == ".deh" ? 0 : extension == ".bex" ? 1 : -1;
-        for (size_t k = 0; k < list.size(); ++k)
-            if (list.readsVersion(k, wanted) && k < list.engineExtended.size() &&
-                static_cast<int>(list.engineExtended[k]) == wantedKind)
-                return list.engineConfigNames[k].first;
-        for (size_t k = 0; k < list.size(); ++k)
-            if (list.readsVersion(k, wanted)) return list.engineConfigNames[k].first;
-    }
-    std::cerr << "No engine configuration reads \"Doom version = " << version->second << "\".\n";
+    const std::map<std::string, std::string> probe = modPatchFiles::ProbePatchBytes(bytes, patchPath);
+    const auto version = probe.find("engineversion");
+    if (version == probe.end())
+        std::cerr
+            << "The patch has no \"Doom version\" line; name an engine with --engine, or use --import.\n";
+    else
+        std::cerr << "No engine configuration reads \"Doom version = " << version->second << "\".\n";
     return std::nullopt;
 }
 
 // Sets up the engine and reads the patch. The exit status when that did not succeed.
 std::optional<int> LoadAndRead(Program& program, const Arguments& args, bool* refused,
-                               std::vector<modPatchFiles::PatchDiagnostic>* diagnostics) {
+                               std::vector<modPatchFiles::PatchDiagnostic>* diagnostics,
+                               bool announceEngine = false) {
     const std::string& patchPath = args.positional[0];
-    if (!fileio::FileExists(patchPath)) {
-        std::cerr << "No patch file " << patchPath << ".\n";
+    std::string bytes;
+    const std::string unreadable = modPatchFiles::ReadPatchFile(patchPath, bytes);
+    if (!unreadable.empty()) {
+        std::cerr << unreadable << "\n";
         return kExitUsage;
     }
-    const std::optional<std::string> config = ChooseEngine(program, patchPath, args.engine);
+    if (args.import) {
+        const std::string refusal = modPatchFiles::ImportRefusal(bytes, patchPath);
+        if (!refusal.empty()) {
+            std::cerr << refusal << "\n";
+            return kExitRefused;
+        }
+    }
+    const std::optional<std::string> config = ChooseEngine(program, patchPath, bytes, args);
     if (!config) return kExitUsage;
     if (!modTables::LoadEngineConfiguration(program, *config) || !modTables::LoadEngineTable(program))
         return kExitUsage;
-    *refused = !modPatchFiles::ReadPatch(program, patchPath, diagnostics);
+    if (announceEngine) std::cout << "engine: " << fileio::FileNamePart(*config) << '\n';
+    *refused = !modPatchFiles::ReadPatchBytes(program, bytes, patchPath, diagnostics,
+                                              args.import ? modPatchFiles::ReadMode::Import
+                                                          : modPatchFiles::ReadMode::Open);
     return std::nullopt;
 }
 
@@ -199,7 +210,7 @@ int Check(Program& program, const std::vector<std::string>& argv) {
 
     bool refused = false;
     std::vector<modPatchFiles::PatchDiagnostic> diagnostics;
-    if (const auto failed = LoadAndRead(program, args, &refused, &diagnostics)) return *failed;
+    if (const auto failed = LoadAndRead(program, args, &refused, &diagnostics, true)) return *failed;
     for (const auto& d : diagnostics) std::cout << "line " << d.line << ": " << d.reason << '\n';
     std::cout << (refused ? "refused" : "ok") << '\n';
     return refused ? kExitRefused : kExitOk;
@@ -232,7 +243,10 @@ int Write(Program& program, const std::vector<std::string>& argv) {
     modPatchFiles::PatchInfoLines info;
     if (const auto iwad = probe.find("iwad"); iwad != probe.end()) info.iwad = iwad->second;
     if (const auto data = probe.find("datawad"); data != probe.end()) info.dataWad = data->second;
-    return modPatchFiles::WritePatch(program, args.positional[1], info) ? kExitOk : kExitRefused;
+    const std::vector<std::string> leftOut = modPatchFiles::UnwritableStrings(program);
+    for (const std::string& entry : leftOut) std::cerr << "Left out of [STRINGS]: " << entry << ".\n";
+    if (!modPatchFiles::WritePatch(program, args.positional[1], info)) return kExitRefused;
+    return leftOut.empty() ? kExitOk : kExitRefused;
 }
 
 int Run(Program& program, int argc, const char* const* argv) {

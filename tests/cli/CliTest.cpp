@@ -1,5 +1,6 @@
 // zembrak3-cli run as a process, from a program folder of its own that holds the small
 // test engines as its shipped data.
+#include "patch/modPatchFiles.h"
 #include "support/RunProcess.h"
 #include "support/SmallEngine.h"
 #include "support/TempDir.h"
@@ -83,11 +84,14 @@ TEST_F(CliTest, CheckListsWhatTheReaderPassedOver) {
     const ProcessResult ok =
         Run({"check", dir.write("p.deh", kStart + "Thing 1\nBlood color = 3\nThing 0\n")});
     EXPECT_EQ(0, ok.status);
-    EXPECT_EQ("line 5: unknown key \"BLOOD COLOR\"\nline 6: Thing 0 is outside the table\nok\n", ok.out);
+    EXPECT_EQ(
+        "engine: small.cfg\nline 5: unknown key \"BLOOD COLOR\"\nline 6: Thing 0 is outside the table\nok\n",
+        ok.out);
+    EXPECT_EQ(std::string(modPatchFiles::kUnsupportedEntries) + "\n", ok.err);
 
     const ProcessResult refused = Run({"check", dir.write("r.deh", kStart + "Text 3 3\nabcdef\n")});
     EXPECT_EQ(1, refused.status);
-    EXPECT_EQ("refused\n", refused.out);
+    EXPECT_EQ("engine: small.cfg\nrefused\n", refused.out);
     EXPECT_EQ("Could not find string replacement.\n", refused.err);
 
     const ProcessResult unversioned = Run({"check", dir.write("u.deh", "Patch File for DeHackEd v3.0\n")});
@@ -98,19 +102,60 @@ TEST_F(CliTest, CheckListsWhatTheReaderPassedOver) {
     EXPECT_EQ("No engine configuration reads \"Doom version = 20\".\n", unknownVersion.err);
 }
 
-TEST_F(CliTest, TheEngineComesFromTheOptionTheInfoLineOrTheVersion) {
-    // A [STRINGS] entry only means something to the extended engine, and Bits names
-    // are written only by it.
+TEST_F(CliTest, ImportReadsAnyTextIntoTheEngineItFitsBest) {
+    const std::string lump = dir.write("DEHACKED.lmp", "[STRINGS]\nGOTARMOR = Armor!\nNOSUCH = x\n");
+    const ProcessResult check = Run({"check", lump, "--import"});
+    EXPECT_EQ(0, check.status) << check.err;
+    EXPECT_EQ("engine: smallx.cfg\nline 3: unknown string mnemonic \"NOSUCH\"\nok\n", check.out);
+    EXPECT_EQ("string\t0\ttext\tArmor!\n", Run({"dump", lump, "--import"}).out);
+    EXPECT_EQ(2, Run({"dump", lump}).status) << "without --import it has no version lines";
+
+    const std::string out = dir.file("out.bex");
+    EXPECT_EQ(0, Run({"write", lump, out, "--import"}).status);
+    EXPECT_EQ("string\t0\ttext\tArmor!\n", Run({"dump", out}).out)
+        << "the written patch opens as it was imported";
+
+    for (const auto& [name, bytes] :
+         std::vector<std::pair<std::string, std::string>>{{"empty.deh", ""},
+                                                          {"junk.deh", std::string("\x7f"
+                                                                                   "ELF\0\0\1",
+                                                                                   7)}}) {
+        const ProcessResult refused = Run({"check", dir.write(name, bytes), "--import"});
+        EXPECT_EQ(1, refused.status) << name;
+        EXPECT_EQ("", refused.out) << name;
+        EXPECT_NE("", refused.err) << name;
+    }
+    EXPECT_EQ(2, Run({"check", dir.folder(), "--import"}).status);
+}
+
+TEST_F(CliTest, WriteNamesTheTextsItLeavesOut) {
+    // The old escape "\r" reads as a carriage return, which a [STRINGS] value cannot hold.
+    const std::string patch =
+        dir.write("p.bex", kStart + "[STRINGS]\nGOTARMOR = two\\rlines\nQUITMSG = fine\n");
+    const std::string out = dir.file("out.bex");
+    const ProcessResult r = Run({"write", patch, out});
+    EXPECT_EQ(1, r.status);
+    EXPECT_EQ("Left out of [STRINGS]: GOTARMOR: it holds a carriage return.\n", r.err);
+    EXPECT_NE(std::string::npos, ReadAll(out).find("\r\nQUITMSG = fine\r\n"));
+    EXPECT_EQ(std::string::npos, ReadAll(out).find("GOTARMOR"));
+}
+
+TEST_F(CliTest, TheEngineComesFromTheOptionOrTheRecommendation) {
+    // A [STRINGS] entry only means something to the extended engine, so it passes over
+    // less of this patch whatever its extension; the option overrides that.
     const std::string body = "Thing 1 (Player)\nBits = SOLID\n[STRINGS]\nGOTARMOR = Armor!\n";
     const std::string plain = dir.write("plain.deh", kStart + body);
-    const std::string named = dir.write("named.deh", kStart + "Engine config = smallx.cfg\n" + body);
     const std::string classicRows = "thing\t1\tBits\t2\n";
     const std::string extendedRows = "thing\t1\tBits\t2\nstring\t0\ttext\tArmor!\n";
-    EXPECT_EQ(classicRows, Run({"dump", plain}).out);
-    EXPECT_EQ(extendedRows, Run({"dump", dir.write("plain.bex", kStart + body)}).out); // its kind first
-    EXPECT_EQ(extendedRows, Run({"dump", named}).out);
-    EXPECT_EQ(extendedRows, Run({"dump", plain, "--engine", "smallx.cfg"}).out);
-    EXPECT_EQ(classicRows, Run({"dump", named, "--engine", dir.file("bin/config/small.cfg")}).out);
+    EXPECT_EQ(extendedRows, Run({"dump", plain}).out);
+    EXPECT_EQ(classicRows, Run({"dump", plain, "--engine", "small.cfg"}).out);
+    EXPECT_EQ(classicRows, Run({"dump", plain, "--engine", dir.file("bin/config/small.cfg")}).out);
+    // Equal reads: the "Engine config" line, then the file's kind.
+    const std::string thingOnly = "Thing 1 (Player)\nBits = SOLID\n";
+    EXPECT_EQ(classicRows,
+              Run({"dump", dir.write("named.bex", kStart + "Engine config = small.cfg\n" + thingOnly)}).out);
+    EXPECT_EQ(0u, Run({"check", dir.write("kind.bex", kStart + thingOnly)}).out.find("engine: smallx.cfg\n"));
+    EXPECT_EQ(0u, Run({"check", dir.write("kind.deh", kStart + thingOnly)}).out.find("engine: small.cfg\n"));
 }
 
 TEST_F(CliTest, DumpListsEveryChangedValue) {
@@ -143,7 +188,8 @@ TEST_F(CliTest, WriteCarriesTheInfoLinesAndUsesTheEnginesForm) {
     EXPECT_NE(std::string::npos, written.find("\r\nEngine config = smallx.cfg\r\nData WAD = /mods/x.wad\r\n"
                                               "IWAD = /games/doom2.wad\r\n"))
         << written;
-    EXPECT_NE(std::string::npos, written.find("\r\nThing 1 ()\r\nBits = SPECIAL + SOLID + SHOOTABLE\r\n"))
+    EXPECT_NE(std::string::npos,
+              written.find("\r\nThing 1 (Player)\r\nBits = SPECIAL + SOLID + SHOOTABLE\r\n"))
         << written;
 
     const ProcessResult failed = Run({"write", patch, dir.file("no/such/folder.deh")});

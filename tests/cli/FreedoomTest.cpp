@@ -7,6 +7,8 @@
 #include "resources/clsWad.h"
 #include "support/TempDir.h"
 
+#include "patch/modPatchFiles.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -90,7 +92,8 @@ TEST(FreedoomLumps, ReadThroughTheToolWithTheShippedEngines) {
 
         const ProcessResult check = RunProcess({tool, "check", patch}, dir.folder());
         EXPECT_EQ(0, check.status) << check.err;
-        EXPECT_EQ("", check.err);
+        // The lump holds string mnemonics of other engines, which are passed over.
+        EXPECT_EQ(std::string(modPatchFiles::kUnsupportedEntries) + "\n", check.err);
         EXPECT_EQ(check.out.size() - 3, check.out.rfind("ok\n")) << check.out;
 
         const ProcessResult dump = RunProcess({tool, "dump", patch}, dir.folder());
