@@ -13,6 +13,7 @@
 #include "shell/ShellIcons.h"
 #include "shell/clsCommonDialog.h"
 #include "shell/frmNewFile.h"
+#include "shell/frmReadReport.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -20,6 +21,8 @@
 #include <QMenuBar>
 #include <QScreen>
 #include <QToolBar>
+
+#include <algorithm>
 
 namespace {
 struct EditorCommand {
@@ -44,6 +47,9 @@ constexpr int kPars = static_cast<int>(EditorSlot::Pars);
 const char* const kPatchFilter =
     "All known file types|*.deh;*.bex|Dehacked files (*.deh)|*.deh|Extended Dehacked "
     "files (*.bex)|*.bex|All files (*.*)|*.*";
+const char* const kImportFilter =
+    "Patch files (*.deh;*.bex;*.txt;*.lmp)|*.deh;*.bex;*.txt;*.lmp|Dehacked files (*.deh)|*.deh|Extended "
+    "Dehacked files (*.bex)|*.bex|Text files (*.txt)|*.txt|Lumps (*.lmp)|*.lmp|All files (*.*)|*.*";
 const char* const kTableFilter = "Zembrak3 table files (*.tbl)|*.tbl|All files (*.*)|*.*";
 
 QAction* MakeAction(QObject* owner, const char* name, const QString& text,
@@ -95,6 +101,7 @@ frmMain::~frmMain() {
 void frmMain::createActions() {
     FileNew_ = MakeAction(this, "FileNew", "&New...");
     FileOpen_ = MakeAction(this, "FileOpen", "&Open...", QKeySequence(Qt::CTRL | Qt::Key_O));
+    FileImport_ = MakeAction(this, "FileImport", "&Import patch...");
     FileSave_ = MakeAction(this, "FileSave", "&Save", QKeySequence(Qt::CTRL | Qt::Key_S));
     FileSaveAs_ = MakeAction(this, "FileSaveAs", "Save &as...");
     FileLoadTable_ = MakeAction(this, "FileLoadTable", "&Load table...");
@@ -152,6 +159,7 @@ void frmMain::createActions() {
         connect(a, &QAction::triggered, this, [this] { createNewFile(); });
     for (QAction* a : {FileOpen_, programOpen_})
         connect(a, &QAction::triggered, this, [this] { openFile({}); });
+    connect(FileImport_, &QAction::triggered, this, [this] { importFile({}); });
     for (QAction* a : {FileSave_, programSave_}) connect(a, &QAction::triggered, this, [this] { save(); });
     connect(FileSaveAs_, &QAction::triggered, this, [this] { saveAs(); });
     connect(FileLoadTable_, &QAction::triggered, this, [this] { loadTable(); });
@@ -173,6 +181,7 @@ void frmMain::createMenus() {
     mnuFile_->addAction(FileNew_);
     mnuFile_->addSeparator();
     mnuFile_->addAction(FileOpen_);
+    mnuFile_->addAction(FileImport_);
     mnuFile_->addSeparator();
     mnuFile_->addAction(FileSave_);
     mnuFile_->addAction(FileSaveAs_);
@@ -318,7 +327,10 @@ void frmMain::openFile(const std::string& filename) {
         path = chosen.begin()->second;
     }
 
-    const std::map<std::string, std::string> probe = modPatchFiles::ProbePatchHeader(path);
+    // A file that cannot be read probes as one without version lines and is refused so.
+    std::string bytes;
+    modPatchFiles::ReadPatchFile(path, bytes);
+    const std::map<std::string, std::string> probe = modPatchFiles::ProbePatchBytes(bytes, path);
     const auto number = [&](const char* key) {
         const auto it = probe.find(key);
         return it == probe.end() ? 0.0 : modParse::LeadingNumber(it->second);
@@ -337,13 +349,16 @@ void frmMain::openFile(const std::string& filename) {
 
     // Everything the dialog and the reader replace, put back if either fails.
     const PatchSetup before = PatchSetup::Take(program_);
-    newFile_->SelectConfig(probe);
+    const auto recommended =
+        modPatchFiles::RecommendEngine(program_, bytes, path, modPatchFiles::ReadMode::Open);
+    newFile_->SelectConfig(probe, recommended.takesIt ? recommended.config : -1);
     newFile_->exec();
     if (newFile_->cancelled) {
         before.restore(program_);
         return;
     }
-    if (!modPatchFiles::ReadPatch(program_, path)) {
+    std::vector<modPatchFiles::PatchDiagnostic> diagnostics;
+    if (!modPatchFiles::ReadPatchBytes(program_, bytes, path, &diagnostics)) {
         before.restore(program_);
         return;
     }
@@ -354,17 +369,98 @@ void frmMain::openFile(const std::string& filename) {
     SetEditBar(true);
     updateCaption();
     modConfig::AddRecentFile(program_, path);
+    showReadReport(path, diagnostics);
+}
+
+void frmMain::importFile(const std::string& filename) {
+    if (!confirmDiscardChanges() || !newFile_) return;
+    std::string path = filename;
+    if (path.empty()) {
+        const auto chosen = commonDialog_.openFile(this, "Import patch file", kImportFilter);
+        if (chosen.empty()) return;
+        path = chosen.begin()->second;
+    }
+    // Refused before any engine is chosen for it.
+    std::string bytes;
+    std::string refusal = modPatchFiles::ReadPatchFile(path, bytes);
+    if (refusal.empty()) refusal = modPatchFiles::ImportRefusal(bytes, path);
+    if (!refusal.empty()) {
+        program_.ui->message(refusal, Icon::Exclamation);
+        return;
+    }
+
+    const PatchSetup before = PatchSetup::Take(program_);
+    const auto recommended =
+        modPatchFiles::RecommendEngine(program_, bytes, path, modPatchFiles::ReadMode::Import);
+    newFile_->SelectImport(modPatchFiles::ProbePatchBytes(bytes, path), recommended.config);
+    newFile_->exec();
+    if (newFile_->cancelled) {
+        before.restore(program_);
+        return;
+    }
+    std::vector<modPatchFiles::PatchDiagnostic> diagnostics;
+    if (!modPatchFiles::ReadPatchBytes(program_, bytes, path, &diagnostics,
+                                       modPatchFiles::ReadMode::Import)) {
+        before.restore(program_);
+        return;
+    }
+
+    // A patch of its own, not yet saved: Save goes through Save as.
+    PatchValues& patch = program_.patch;
+    patch.patchNamed = false;
+    patch.patchChanged = true;
+    patch.patchFileName = modUtil::GetSpecialFolder(1) + fileio::kSeparator +
+                          (program_.engine.extendedMode ? "unnamed.bex" : "unnamed.deh");
+    if (hooks.refreshStaticData) hooks.refreshStaticData();
+    patchLoaded = true;
+    SetEditBar(true);
+    updateCaption();
+    showReadReport(path, diagnostics);
+}
+
+void frmMain::showReadReport(const std::string& path,
+                             const std::vector<modPatchFiles::PatchDiagnostic>& diagnostics) {
+    const bool passedOver =
+        std::any_of(diagnostics.begin(), diagnostics.end(), [](const auto& d) { return d.passedOver; });
+    if (!passedOver) {
+        if (readReport_) readReport_->hide();
+        return;
+    }
+    if (!readReport_) readReport_ = new frmReadReport(this);
+    readReport_->showReport(path, diagnostics);
+}
+
+bool frmMain::writePatchTo(const std::string& path, bool& complete) {
+    const std::vector<std::string> leftOut = modPatchFiles::UnwritableStrings(program_);
+    complete = leftOut.empty();
+    if (!complete) {
+        std::string list;
+        for (const std::string& entry : leftOut) list += "\n" + entry;
+        if (program_.ui->message("These texts cannot be written to the [STRINGS] section as they are:\n" +
+                                     list + "\n\nSave the patch without them?",
+                                 Icon::Question, Buttons::YesNo) != Answer::Yes)
+            return false;
+    }
+    return modPatchFiles::WritePatch(program_, path);
+}
+
+// A patch saved without some of its texts stays marked as changed, so that leaving
+// still asks about them.
+void frmMain::finishSave(const std::string& path, bool complete) {
+    program_.patch.patchFileName = path;
+    program_.patch.patchNamed = true;
+    program_.patch.patchChanged = !complete;
+    UpdateSaveCommands();
+    updateCaption();
+    modConfig::AddRecentFile(program_, path);
 }
 
 bool frmMain::save() {
     if (!program_.patch.patchNamed) return saveAs();
     const std::string path = program_.patch.patchFileName;
-    if (!modPatchFiles::WritePatch(program_, path)) return false;
-    program_.patch.patchNamed = true;
-    program_.patch.patchChanged = false;
-    updateCaption();
-    UpdateSaveCommands();
-    modConfig::AddRecentFile(program_, path);
+    bool complete = true;
+    if (!writePatchTo(path, complete)) return false;
+    finishSave(path, complete);
     return true;
 }
 
@@ -374,13 +470,9 @@ bool frmMain::saveAs() {
                              : "Dehacked files (*.deh)|*.deh|All files (*.*)|*.*";
     const std::string path = commonDialog_.saveFile(this, "Save patch file", filter);
     if (path.empty()) return false;
-    if (!modPatchFiles::WritePatch(program_, path)) return false;
-    program_.patch.patchFileName = path;
-    program_.patch.patchNamed = true;
-    program_.patch.patchChanged = false;
-    UpdateSaveCommands();
-    updateCaption();
-    modConfig::AddRecentFile(program_, path);
+    bool complete = true;
+    if (!writePatchTo(path, complete)) return false;
+    finishSave(path, complete);
     return true;
 }
 

@@ -5,9 +5,12 @@
 #include <QMdiSubWindow>
 #include <QPointer>
 
+#include "patch/modPatchFiles.h"
+
 #include <array>
 #include <functional>
 #include <string>
+#include <vector>
 
 class QAction;
 class QMdiArea;
@@ -15,6 +18,7 @@ class QMenu;
 class QToolBar;
 class clsCommonDialog;
 class frmNewFile;
+class frmReadReport;
 struct Program;
 
 // The editors in toolbar and View menu order.
@@ -44,6 +48,9 @@ public:
     void createNewFile();
     // Opens a patch; an empty name asks for one.
     void openFile(const std::string& filename);
+    // Reads any text as a patch into an unnamed, changed patch, so that saving never
+    // overwrites the original unasked; an empty name asks for one.
+    void importFile(const std::string& filename);
     void SetEditBar(bool enabledMode);
     // Shows a hidden editor (and focuses it) or hides a visible one.
     void ToggleEditForm(QWidget* frmToggle);
@@ -59,6 +66,8 @@ public:
     // from now on. Closing the editor's frame hides it.
     QMdiSubWindow* registerEditor(EditorSlot slot, QWidget* editor);
     QWidget* editorWindow(EditorSlot slot) const;
+    // The window listing what the last read passed over (null until one did).
+    frmReadReport* readReport() const { return readReport_; }
     // Brings the editor toolbar's buttons in line with the editors' visibility.
     void syncEditorButtons();
 
@@ -77,11 +86,18 @@ private:
     void createMenus();
     void createToolBars();
     bool confirmDiscardChanges();
+    // Writes the patch after asking about texts the file cannot hold; `complete` tells
+    // whether everything was written.
+    bool writePatchTo(const std::string& path, bool& complete);
+    void finishSave(const std::string& path, bool complete);
+    void showReadReport(const std::string& path,
+                        const std::vector<modPatchFiles::PatchDiagnostic>& diagnostics);
     QMdiSubWindow* frameOf(QWidget* editor) const;
 
     Program& program_;
     clsCommonDialog& commonDialog_;
     frmNewFile* newFile_ = nullptr;
+    frmReadReport* readReport_ = nullptr;
     bool enabledMode_ = false;
 
     QMdiArea* mdiArea_;
@@ -93,6 +109,7 @@ private:
 
     QAction* FileNew_;
     QAction* FileOpen_;
+    QAction* FileImport_;
     QAction* FileSave_;
     QAction* FileSaveAs_;
     QAction* FileLoadTable_;

@@ -116,20 +116,30 @@ void frmNewFile::SetNewFile() {
     setWindowTitle("New file");
 }
 
-void frmNewFile::SelectConfig(const std::map<std::string, std::string>& probe) {
+void frmNewFile::SelectConfig(const std::map<std::string, std::string>& probe, int recommendedRow) {
+    prepareForPatch(probe, recommendedRow, false);
+}
+
+void frmNewFile::SelectImport(const std::map<std::string, std::string>& probe, int recommendedRow) {
+    prepareForPatch(probe, recommendedRow, true);
+}
+
+void frmNewFile::prepareForPatch(const std::map<std::string, std::string>& probe, int recommendedRow,
+                                 bool import) {
     fillLists();
     const auto value = [&](const char* key) -> const std::string* {
         const auto it = probe.find(key);
         return it == probe.end() ? nullptr : &it->second;
     };
     const std::string* version = value("engineversion");
-    requiredEngineVersion = version ? modParse::LeadingInt32(*version) : 0;
+    requiredEngineVersion = import ? -1 : version ? modParse::LeadingInt32(*version) : 0;
 
-    // The configuration the patch was written with, when it is listed and reads the
-    // patch; otherwise the last-used one if it reads it, otherwise the first that does.
+    // The recommended configuration; without one, the configuration the patch was
+    // written with, when it is listed and reads the patch; otherwise the last-used one
+    // if it reads it, otherwise the first that does.
     const EngineConfigList& configs = program_.engineConfigs;
-    int configRow = -1;
-    if (const std::string* named = value("engineconfig")) {
+    int configRow = recommendedRow >= 0 && recommendedRow < cmbEngineConfig->count() ? recommendedRow : -1;
+    if (const std::string* named = value("engineconfig"); named && configRow < 0 && !import) {
         for (size_t k = 0; k < configs.size(); ++k) {
             if (fileio::FileNamePart(configs.engineConfigNames[k].first) == *named &&
                 configs.readsVersion(k, requiredEngineVersion)) {
@@ -141,7 +151,7 @@ void frmNewFile::SelectConfig(const std::map<std::string, std::string>& probe) {
     if (configRow >= 0) {
         cmbEngineConfig->setCurrentIndex(configRow);
         cmbEngineConfig->setItemText(configRow, cmbEngineConfig->itemText(configRow) + kRecommended);
-    } else {
+    } else if (!import) {
         const int last = cmbEngineConfig->currentIndex();
         if (last < 0 || !configs.readsVersion(static_cast<size_t>(last), requiredEngineVersion)) {
             int first = -1;

@@ -22,8 +22,11 @@ public:
 
     // Prepares the dialog for a new patch.
     void SetNewFile();
-    // Prepares the dialog for opening the patch whose header probe is given.
-    void SelectConfig(const std::map<std::string, std::string>& probe);
+    // Prepares the dialog for opening the patch whose header probe is given. A
+    // recommended configuration row (-1: none) is preselected and marked as such.
+    void SelectConfig(const std::map<std::string, std::string>& probe, int recommendedRow = -1);
+    // Prepares it for importing that patch: any configuration can take it.
+    void SelectImport(const std::map<std::string, std::string>& probe, int recommendedRow);
 
     // True when the dialog ended without a usable setup (cancelled, closed or failed).
     bool cancelled = true;
@@ -35,6 +38,7 @@ protected:
 
 private:
     void fillLists();
+    void prepareForPatch(const std::map<std::string, std::string>& probe, int recommendedRow, bool import);
     void accept_();
     bool setUp(int configRow, int iwadRow);
     void browseDataWad();

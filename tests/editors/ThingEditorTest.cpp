@@ -10,6 +10,7 @@
 #include "editors/frmEditThings.h"
 #include "engine/Flags.h"
 #include "engine/modTables.h"
+#include "patch/modPatchFiles.h"
 #include "resources/BassApi.h"
 #include "shell/ShellFonts.h"
 #include "support/LogLines.h"
@@ -234,6 +235,8 @@ TEST(ThingEditor, FreedoomsDehackedLumpShowsInTheEditor) {
     ShellWorld world(true);
     world.writeSettings({kFreedoomFolder + "freedoom2.wad;Freedoom: Phase 2"});
     ASSERT_TRUE(world.start());
+    // The lump holds string mnemonics of other engines, which are passed over.
+    world.ui.expectMessage(modPatchFiles::kUnsupportedEntries, Icon::Exclamation);
     OpenPatch(world, kCorpusFolder + "freedoom2.bex", kBoomRow);
     const Program& p = world.program();
     ASSERT_EQ(p.patchTables.things.size(), static_cast<size_t>(Things(world)->count()));

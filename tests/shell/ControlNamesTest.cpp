@@ -91,6 +91,7 @@ TEST(ControlNames, MainWindowMenusToolbarsAndShortcuts) {
     const std::vector<Command> commands = {
         {"FileNew", "&New...", ""},
         {"FileOpen", "&Open...", "Ctrl+O"},
+        {"FileImport", "&Import patch...", ""},
         {"FileSave", "&Save", "Ctrl+S"},
         {"FileSaveAs", "Save &as...", ""},
         {"FileLoadTable", "&Load table...", ""},
@@ -130,10 +131,11 @@ TEST(ControlNames, MainWindowMenusToolbarsAndShortcuts) {
             names.push_back(a->isSeparator() ? "-" : a->objectName().toStdString());
         return names;
     };
-    EXPECT_EQ((std::vector<std::string>{"FileNew", "-", "FileOpen", "-", "FileSave", "FileSaveAs", "-",
-                                        "FileLoadTable", "FileSaveTable", "-", "Recent0", "Recent1",
-                                        "Recent2", "Recent3", "Recent4", "Recent5", "-", "FileExit"}),
-              menuItems("mnuFile"));
+    EXPECT_EQ(
+        (std::vector<std::string>{"FileNew", "-", "FileOpen", "FileImport", "-", "FileSave", "FileSaveAs",
+                                  "-", "FileLoadTable", "FileSaveTable", "-", "Recent0", "Recent1", "Recent2",
+                                  "Recent3", "Recent4", "Recent5", "-", "FileExit"}),
+        menuItems("mnuFile"));
     EXPECT_EQ(
         (std::vector<std::string>{"ViewOptions", "-", "ViewThingEditor", "ViewStateEditor", "ViewSoundEditor",
                                   "ViewStringEditor", "ViewWeaponEditor", "ViewAmmoEditor", "ViewCheatEditor",

@@ -67,9 +67,9 @@ TEST(EditorSlots, CommandsFollowPatchStateModeAndRegistration) {
             EXPECT_EQ(expected, Action(m, kViewItems[i])->isEnabled()) << kViewItems[i];
         }
         EXPECT_EQ(e.row >= 0, Action(m, "FileSaveAs")->isEnabled());
-        for (const char* always :
-             {"FileNew", "FileOpen", "FileLoadTable", "FileSaveTable", "FileExit", "ViewOptions", "HelpAbout",
-              "tlbProgramNew", "tlbProgramOpen", "tlbProgramOptions", "tlbProgramAbout"})
+        for (const char* always : {"FileNew", "FileOpen", "FileImport", "FileLoadTable", "FileSaveTable",
+                                   "FileExit", "ViewOptions", "HelpAbout", "tlbProgramNew", "tlbProgramOpen",
+                                   "tlbProgramOptions", "tlbProgramAbout"})
             EXPECT_TRUE(Action(m, always)->isEnabled()) << always;
     }
 }

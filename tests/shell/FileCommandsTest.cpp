@@ -6,16 +6,22 @@
 #include "core/FileIO.h"
 #include "core/modConfig.h"
 #include "core/modUtil.h"
+#include "patch/PatchDump.h"
+#include "patch/modPatchFiles.h"
 #include "shell/PatchSetup.h"
 #include "shell/frmAbout.h"
 #include "shell/frmMain.h"
 #include "shell/frmNewFile.h"
 #include "shell/frmOptions.h"
+#include "shell/frmReadReport.h"
 #include "shell/frmStartup.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QListWidget>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
 #include <QTreeWidget>
@@ -546,6 +552,192 @@ TEST(FileCommands, OptionsAndAboutOpenFromMenuAndToolbar) {
         world.trigger(command);
         EXPECT_FALSE(world.app->aboutWindow()->isVisible());
     }
+}
+
+} // namespace
+
+namespace {
+
+const std::string kPassedOver = modPatchFiles::kUnsupportedEntries;
+
+std::string ReportText(ShellWorld& w) {
+    frmReadReport* report = w.main().readReport();
+    if (!report || !report->isVisible()) return "";
+    return report->findChild<QPlainTextEdit*>("txtReport")->toPlainText().toStdString();
+}
+
+// A [STRINGS] lump without header or version lines, as engines carry them in WADs.
+const char* const kStringsLump = "[STRINGS]\nGOTARMOR = Armor!\nNOSUCH = passed over\n";
+
+TEST(FileCommands, ImportTakesAHeaderlessLumpIntoTheRecommendedEngineAsANewPatch) {
+    ShellWorld world;
+    StartWithNewPatch(world, 0);
+    Program& p = world.program();
+    p.patchTables.things[1].hitPoints = 5;
+    world.main().SetPatchChanged();
+    const std::string lump = world.writePatch("DEHACKED.lmp", kStringsLump);
+
+    world.ui.expectMessage("All changes will be lost. Are you sure?", Icon::Question, Buttons::YesNo,
+                           Answer::Yes);
+    world.files().answer(lump);
+    world.modals.on<frmNewFile>([](frmNewFile* d) {
+        // Only the extended engine knows the mnemonic; last used was the classic one.
+        auto* configs = d->findChild<QComboBox*>("cmbEngineConfig");
+        EXPECT_EQ(1, configs->currentIndex());
+        EXPECT_EQ("Test Extended (recommended)", configs->currentText().toStdString());
+        EXPECT_EQ(-1, d->requiredEngineVersion) << "any engine can take an import";
+        EXPECT_EQ("File settings of DEHACKED.lmp", d->windowTitle().toStdString());
+        d->findChild<QPushButton*>("cmdAccept")->click();
+    });
+    world.ui.expectMessage(kPassedOver, Icon::Exclamation);
+    world.trigger("FileImport");
+
+    const auto& shown = world.files().shown();
+    ASSERT_EQ(1u, shown.size());
+    EXPECT_EQ("Import patch file", shown[0].title);
+    EXPECT_EQ("Patch files (*.deh;*.bex;*.txt;*.lmp)|*.deh;*.bex;*.txt;*.lmp|Dehacked files (*.deh)|*.deh|"
+              "Extended Dehacked files (*.bex)|*.bex|Text files (*.txt)|*.txt|Lumps (*.lmp)|*.lmp|"
+              "All files (*.*)|*.*",
+              shown[0].filter);
+    EXPECT_EQ("Test Extended", p.engine.engineName);
+    EXPECT_EQ("Armor!", p.patchTables.strings[0].text);
+    EXPECT_EQ(p.defaultTables.things, p.patchTables.things) << "nothing of the former patch is left";
+    EXPECT_EQ("line 3: unknown string mnemonic \"NOSUCH\"\n", ReportText(world));
+
+    // An unnamed, changed patch: the original is never the file Save writes to.
+    EXPECT_FALSE(p.patch.patchNamed);
+    EXPECT_TRUE(p.patch.patchChanged);
+    EXPECT_TRUE(Enabled(world, "FileSave"));
+    EXPECT_EQ(Documents() + "unnamed.bex", p.patch.patchFileName);
+    EXPECT_EQ("Zembrak3 - [" + Documents() + "unnamed.bex] - Extended mode", Caption(world));
+    EXPECT_TRUE(modConfig::RecentFiles(p)->empty());
+
+    const std::string saved = world.dir.file("imported.bex");
+    world.files().answer(saved);
+    world.trigger("FileSave");
+    ASSERT_EQ(2u, shown.size());
+    EXPECT_TRUE(shown[1].save);
+    EXPECT_EQ("Save patch file", shown[1].title);
+    EXPECT_EQ(kStringsLump, ReadAll(lump));
+    EXPECT_EQ(saved, p.patch.patchFileName);
+    EXPECT_FALSE(p.patch.patchChanged);
+
+    // What was imported opens again as it was, and nothing is passed over.
+    const auto imported = modPatchFiles::PatchDifferences(p);
+    world.files().answer(saved);
+    world.answerNewFile(-1, -1);
+    world.trigger("FileOpen");
+    EXPECT_EQ(imported, modPatchFiles::PatchDifferences(p));
+    EXPECT_EQ("", ReportText(world)) << "a read that passes nothing over shows no report";
+}
+
+TEST(FileCommands, AFailedImportLeavesTheCurrentPatchAsItWas) {
+    struct Case {
+        const char* name;
+        std::string bytes; // null-free text or junk; "<folder>" imports a folder
+        const char* message;
+        bool reachesDialog;
+    };
+    const std::vector<Case> cases = {
+        {"binary junk", std::string("PWAD\x02\0\0\0\x0c\0\0\0\xff\xfe", 14),
+         "is not a text file, so it cannot be a patch.", false},
+        {"empty file", "", "is empty, so there is no patch to import.", false},
+        {"folder", "<folder>", "is a folder, not a patch file.", false},
+        {"dialog cancelled", kStringsLump, nullptr, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ShellWorld world;
+        StartWithNewPatch(world, 0);
+        Program& p = world.program();
+        p.patchTables.things[1].hitPoints = 33;
+        world.main().SetPatchChanged();
+        const PatchSetup before = PatchSetup::Take(p);
+        const std::string caption = Caption(world);
+
+        const std::string path =
+            c.bytes == "<folder>" ? world.dir.folder() + "wads" : world.writePatch("import.lmp", c.bytes);
+        world.ui.expectMessage("All changes will be lost. Are you sure?", Icon::Question, Buttons::YesNo,
+                               Answer::Yes);
+        if (c.message) {
+            const std::string text =
+                c.bytes == "<folder>" ? path + " " + c.message : "The file " + path + " " + c.message;
+            world.ui.expectMessage(text, Icon::Exclamation);
+        }
+        if (c.reachesDialog)
+            world.modals.on<frmNewFile>(
+                [](frmNewFile* d) { d->findChild<QPushButton*>("cmdCancel")->click(); });
+        world.files().answer(path);
+        world.trigger("FileImport");
+
+        ExpectSameSetup(before, p);
+        EXPECT_EQ(33, p.patchTables.things[1].hitPoints);
+        EXPECT_EQ(caption, Caption(world));
+        EXPECT_TRUE(Enabled(world, "FileSave"));
+    }
+}
+
+TEST(FileCommands, OpenRecommendsTheEngineThatPassesOverLeastAndReportsWhatItPassedOver) {
+    ShellWorld world;
+    world.writeSettings({world.iwadPath + ";Test IWAD"}, 0);
+    ASSERT_TRUE(world.start());
+    Program& p = world.program();
+    // Both engines read the version; only the extended one knows [STRINGS], whatever
+    // the extension says.
+    const std::string path = world.writePatch(
+        "mixed.deh",
+        std::string(kHeader) + "Thing 1\nHit points = 7\nBlood color = 3\n\n[STRINGS]\nGOTARMOR = Armor!\n");
+    world.files().answer(path);
+    world.modals.on<frmNewFile>([](frmNewFile* d) {
+        EXPECT_EQ("Test Extended (recommended)",
+                  d->findChild<QComboBox*>("cmbEngineConfig")->currentText().toStdString());
+        EXPECT_EQ(21, d->requiredEngineVersion);
+        d->findChild<QPushButton*>("cmdAccept")->click();
+    });
+    world.ui.expectMessage(kPassedOver, Icon::Exclamation);
+    world.trigger("FileOpen");
+    EXPECT_EQ("Test Extended", p.engine.engineName);
+    EXPECT_EQ(7, p.patchTables.things[0].hitPoints);
+    EXPECT_EQ("line 6: unknown key \"BLOOD COLOR\"\n", ReportText(world));
+    // Open keeps its own rules: the patch is the named file, unchanged.
+    EXPECT_TRUE(p.patch.patchNamed);
+    EXPECT_FALSE(p.patch.patchChanged);
+    EXPECT_EQ(path, p.patch.patchFileName);
+
+    frmReadReport* report = world.main().readReport();
+    report->findChild<QPushButton*>("cmdCopy")->click();
+    EXPECT_EQ("line 6: unknown key \"BLOOD COLOR\"\n", QApplication::clipboard()->text().toStdString());
+    report->findChild<QPushButton*>("cmdClose")->click();
+    EXPECT_FALSE(report->isVisible());
+}
+
+TEST(FileCommands, TextsTheStringsSectionCannotHoldAreNamedBeforeSaving) {
+    ShellWorld world;
+    StartWithNewPatch(world, 1);
+    Program& p = world.program();
+    p.patchTables.strings[0].text = "two\r\nlines";
+    p.patchTables.strings[1].text = "Mega!";
+    world.main().SetPatchChanged();
+    const std::string path = world.dir.file("texts.bex");
+    const std::string question = "These texts cannot be written to the [STRINGS] section as they "
+                                 "are:\n\nGOTARMOR: it holds a carriage "
+                                 "return\n\nSave the patch without them?";
+
+    world.ui.expectMessage(question, Icon::Question, Buttons::YesNo, Answer::No);
+    world.files().answer(path);
+    world.trigger("FileSaveAs");
+    EXPECT_FALSE(fileio::FileExists(path));
+    EXPECT_FALSE(p.patch.patchNamed);
+
+    world.ui.expectMessage(question, Icon::Question, Buttons::YesNo, Answer::Yes);
+    world.files().answer(path);
+    world.trigger("FileSaveAs");
+    const std::string written = ReadAll(path);
+    EXPECT_NE(std::string::npos, written.find("GOTMEGA = Mega!"));
+    EXPECT_EQ(std::string::npos, written.find("GOTARMOR"));
+    EXPECT_EQ(path, p.patch.patchFileName);
+    EXPECT_TRUE(p.patch.patchChanged) << "the file does not hold the whole patch";
+    EXPECT_TRUE(Enabled(world, "FileSave"));
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "ShellWorld.h"
 
 #include "core/FileIO.h"
+#include "patch/modPatchFiles.h"
 #include "shell/frmMain.h"
 #include "shell/frmNewFile.h"
 #include "shell/frmOptions.h"
@@ -79,9 +80,10 @@ TEST(ShippedEngines, RealPatchesOpenAndSurviveSaveAndReopen) {
         const char* file;
         int row;
         const char* mode;
+        bool passesOver; // string mnemonics of other engines
     };
-    for (const Case c :
-         {Case{"batman.deh", kDoom, "Normal mode"}, Case{"freedoom2.bex", kBoom, "Extended mode"}}) {
+    for (const Case c : {Case{"batman.deh", kDoom, "Normal mode", false},
+                         Case{"freedoom2.bex", kBoom, "Extended mode", true}}) {
         SCOPED_TRACE(c.file);
         ShellWorld world(true);
         world.writeSettings({kFreedoom + "freedoom2.wad;Freedoom: Phase 2"});
@@ -90,6 +92,7 @@ TEST(ShippedEngines, RealPatchesOpenAndSurviveSaveAndReopen) {
 
         world.files().answer(kCorpus + c.file);
         world.answerNewFile(c.row, 0);
+        if (c.passesOver) world.ui.expectMessage(modPatchFiles::kUnsupportedEntries, Icon::Exclamation);
         world.trigger("FileOpen");
         ASSERT_TRUE(world.main().patchLoaded);
         EXPECT_EQ(kCorpus + c.file, p.patch.patchFileName);

@@ -1,0 +1,74 @@
+#include "shell/frmReadReport.h"
+
+#include "core/FileIO.h"
+#include "shell/Latin1.h"
+#include "shell/ShellFonts.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QFontDatabase>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+frmReadReport::frmReadReport(QWidget* parent) : QDialog(parent) {
+    setObjectName("frmReadReport");
+    setWindowTitle("Passed-over entries");
+    setModal(false);
+    setWindowFlag(Qt::WindowContextHelpButtonHint, false);
+
+    lblReport = new QLabel(this);
+    lblReport->setObjectName("lblReport");
+    lblReport->setWordWrap(true);
+    txtReport = new QPlainTextEdit(this);
+    txtReport->setObjectName("txtReport");
+    txtReport->setReadOnly(true);
+    txtReport->setLineWrapMode(QPlainTextEdit::NoWrap);
+    // Columns of line numbers read best in a fixed-width face.
+    txtReport->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    modUtil::KeepDesignedFont(txtReport);
+    cmdCopy = new QPushButton("&Copy", this);
+    cmdCopy->setObjectName("cmdCopy");
+    cmdCopy->setAutoDefault(false);
+    cmdClose = new QPushButton("&Close", this);
+    cmdClose->setObjectName("cmdClose");
+    cmdClose->setDefault(true);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(cmdCopy);
+    buttons->addWidget(cmdClose);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(12, 12, 12, 10);
+    layout->addWidget(lblReport);
+    layout->addWidget(txtReport, 1);
+    layout->addLayout(buttons);
+    resize(720, 420);
+
+    connect(cmdCopy, &QPushButton::clicked, this,
+            [this] { QApplication::clipboard()->setText(txtReport->toPlainText()); });
+    connect(cmdClose, &QPushButton::clicked, this, [this] { hide(); });
+}
+
+std::string frmReadReport::ReportText(const std::vector<modPatchFiles::PatchDiagnostic>& diagnostics) {
+    std::string text;
+    for (const auto& d : diagnostics) text += "line " + std::to_string(d.line) + ": " + d.reason + "\n";
+    return text;
+}
+
+void frmReadReport::showReport(const std::string& path,
+                               const std::vector<modPatchFiles::PatchDiagnostic>& diagnostics) {
+    const auto passedOver =
+        std::count_if(diagnostics.begin(), diagnostics.end(), [](const auto& d) { return d.passedOver; });
+    lblReport->setText(latin1::toQt("Zembrak3 passed over " + std::to_string(passedOver) + " line" +
+                                    (passedOver == 1 ? "" : "s") + " of " + fileio::FileNamePart(path) +
+                                    ". Saving will not write them again."));
+    txtReport->setPlainText(latin1::toQt(ReportText(diagnostics)));
+    show();
+    raise();
+    activateWindow();
+}
