@@ -92,16 +92,24 @@ bool InTable(int64_t index, size_t size) {
 
 // Blocks of table entries end at an empty line, as engines read them; the sections
 // of the extended form go on across empty lines.
+// [CODEPTR] ends too: its entries begin with "Frame", so after an empty line engines
+// take the next one for a Frame header.
 bool EndsAtEmptyLine(Block block) {
     switch (block) {
     case Block::None:
-    case Block::CodePtr:
     case Block::Strings:
     case Block::Pars:
         return false;
     default:
         return true;
     }
+}
+
+// Blocks whose keys Boom-family engines take as the text before "=" without its last
+// character, which is right only when exactly one blank stands before the "=".
+bool ReadsKeyBeforeOneBlank(Block block) {
+    return block != Block::CodePtr && block != Block::Pars && block != Block::None && block != Block::Text &&
+           block != Block::Unsupported;
 }
 
 class Reader {
@@ -132,6 +140,8 @@ private:
     void handleParLine(int line, size_t firstNumberWord);
     std::string handleText(int line);
     void applyEntry(int line, std::string_view value);
+    void storeEntry(int line, std::string_view value);
+    bool namesAnEntry(int line, std::string_view label, int32_t value);
     void applyString(int line, std::string_view value);
     void applyCodePointer(int line, std::string_view value);
     void setBlockIndex(int line, const char* what, std::string_view numberWord, int64_t offset, size_t size);
@@ -154,6 +164,7 @@ private:
     int endedAt_ = 0;        // the line of that empty line
 
     patchlines::WordList words_;
+    std::string_view rawKey_; // the entry's text before "=", blanks before "=" included
     std::string upperKey_;
     std::string upperWord_;
 
@@ -184,6 +195,7 @@ std::string Reader::run() {
         const size_t eq = stripped.find('=');
         std::string error;
         if (eq != std::string_view::npos && !IsHeaderWithEqualsInName(stripped, eq)) {
+            rawKey_ = stripped.substr(0, eq);
             error =
                 handleEntry(line, StripBlanks(stripped.substr(0, eq)), StripBlanks(stripped.substr(eq + 1)));
         } else {
@@ -420,6 +432,39 @@ std::string Reader::handleText(int line) {
 }
 
 void Reader::applyEntry(int line, std::string_view value) {
+    const size_t found = diagnostics_.size();
+    storeEntry(line, value);
+    if (diagnostics_.size() != found || !ReadsKeyBeforeOneBlank(block_) || rawKey_.empty()) return;
+    const std::string_view engineKey = rawKey_.substr(0, rawKey_.size() - 1);
+    if (engineKey != StripBlanks(rawKey_))
+        remark(line, "no single blank before \"=\": Boom-family engines read the key as " +
+                         Quoted(engineKey) + " and apply nothing");
+}
+
+// A field that names a frame, sound or sprite takes only one of the engine's tables: an
+// engine given a patch that names one beyond them stops or misbehaves.
+bool Reader::namesAnEntry(int line, std::string_view label, int32_t value) {
+    const auto endsWith = [&](std::string_view tail) {
+        return label.size() >= tail.size() && label.substr(label.size() - tail.size()) == tail;
+    };
+    const char* what = nullptr;
+    size_t size = 0;
+    if (endsWith(" frame")) {
+        what = "frame";
+        size = tables_.states.size();
+    } else if (endsWith(" sound")) {
+        what = "sound";
+        size = tables_.sounds.size();
+    } else if (label == "Sprite number"sv) {
+        what = "sprite";
+        size = tables_.spriteNames.size();
+    }
+    if (!what || InTable(value, size)) return true;
+    note(line, Quoted(label) + " " + std::to_string(value) + " names no " + what + " of the table");
+    return false;
+}
+
+void Reader::storeEntry(int line, std::string_view value) {
     if (!blockValid_) {
         if (block_ != Block::None) {
             note(line, "entry of " + blockName_ + ", which is passed over");
@@ -443,14 +488,16 @@ void Reader::applyEntry(int line, std::string_view value) {
             tables_.things[i].bits = flags_->textToBits(value, &unknownFlags_);
             for (const std::string& name : unknownFlags_) note(line, "unknown flag name " + Quoted(name));
         } else {
-            tables_.things[i].*kThingFields[f].member = modParse::LeadingInt32(value);
+            const int32_t v = modParse::LeadingInt32(value);
+            if (namesAnEntry(line, kThingFields[f].label, v)) tables_.things[i].*kThingFields[f].member = v;
         }
         return;
     }
     case Block::Frame: {
         const int f = patchlookup::StateFieldIndex(upperKey_);
         if (f < 0) return unknownKey();
-        tables_.states[i].*kStateFields[f].member = modParse::LeadingInt32(value);
+        const int32_t v = modParse::LeadingInt32(value);
+        if (namesAnEntry(line, kStateFields[f].label, v)) tables_.states[i].*kStateFields[f].member = v;
         return;
     }
     case Block::Sound: {
@@ -462,7 +509,8 @@ void Reader::applyEntry(int line, std::string_view value) {
     case Block::Weapon: {
         const int f = patchlookup::WeaponFieldIndex(upperKey_);
         if (f < 0) return unknownKey();
-        tables_.weapons[i].*kWeaponFields[f].member = modParse::LeadingInt32(value);
+        const int32_t v = modParse::LeadingInt32(value);
+        if (namesAnEntry(line, kWeaponFields[f].label, v)) tables_.weapons[i].*kWeaponFields[f].member = v;
         return;
     }
     case Block::Ammo: {

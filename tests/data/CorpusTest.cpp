@@ -182,6 +182,7 @@ TEST(Corpus, FreedoomLumpsReadIntoTheBoomEngine) {
         // Only the string mnemonics of other engines are passed over.
         const std::string prefix = "unknown string mnemonic \"";
         for (const auto& d : passedOver) {
+            if (!d.passedOver) continue;
             ASSERT_EQ(0u, d.reason.rfind(prefix, 0)) << name << " line " << d.line << ": " << d.reason;
             const std::string mnemonic = d.reason.substr(prefix.size(), d.reason.size() - prefix.size() - 1);
             EXPECT_FALSE(boomMnemonics.count(mnemonic)) << name << " line " << d.line << ": " << mnemonic;

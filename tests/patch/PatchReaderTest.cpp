@@ -149,7 +149,10 @@ TEST_F(ReaderTest, KeysIgnoreLetterCaseAndBlanksAndCommentsEndNumbers) {
     EXPECT_EQ(45, program.patchTables.things[1].hitPoints);
     EXPECT_EQ(12, program.patchTables.things[1].farAttackFrame) << "blanks inside a number are skipped";
     EXPECT_EQ(8, program.patchTables.things[1].speed);
-    EXPECT_TRUE(diagnostics.empty()) << ::testing::PrintToString(Reasons());
+    EXPECT_EQ(
+        (std::vector<std::string>{"6: no single blank before \"=\": Boom-family engines read the key as "
+                                  "\"far attack FRAM\" and apply nothing"}),
+        Reasons());
 }
 
 TEST_F(ReaderTest, AnEqualsSignInsideAHeadersNameKeepsItAHeader) {
@@ -222,6 +225,30 @@ TEST_F(ReaderTest, NumbersOutsideTheTablesAreIgnoredAndReported) {
                   "27: unknown mnemonic \"Nothing\"",
                   "28: unknown key \"POINTER 3\"",
               }),
+              Reasons());
+}
+
+// An engine stops or misbehaves on a frame, sound or sprite beyond its tables, and the
+// editor could not show one.
+TEST_F(ReaderTest, FieldsThatNameAFrameSoundOrSpriteTakeOnlyEntriesOfTheTables) {
+    const EngineTables before = program.patchTables;
+    ui.expectMessage(kUnsupported, Icon::Exclamation);
+    ASSERT_TRUE(Read("Thing 1\nInitial frame = 24\nDeath sound = -1\nHit points = 999\n\n"
+                     "Frame 2\nNext frame = 1715\nSprite number = 3\nSprite subnumber = 99\n\n"
+                     "Weapon 1\nFiring frame = 23\nAmmo type = 9\n"));
+    const EngineTables& t = program.patchTables;
+    EXPECT_EQ(before.things[0].initialFrame, t.things[0].initialFrame);
+    EXPECT_EQ(before.things[0].deathSound, t.things[0].deathSound);
+    EXPECT_EQ(999, t.things[0].hitPoints);
+    EXPECT_EQ(before.states[2].nextFrame, t.states[2].nextFrame);
+    EXPECT_EQ(before.states[2].spriteNumber, t.states[2].spriteNumber);
+    EXPECT_EQ(99, t.states[2].spriteSubnumber) << "a frame letter is no table entry";
+    EXPECT_EQ(23, t.weapons[1].firingFrame);
+    EXPECT_EQ(9, t.weapons[1].ammoType);
+    EXPECT_EQ((std::vector<std::string>{"5: \"Initial frame\" 24 names no frame of the table",
+                                        "6: \"Death sound\" -1 names no sound of the table",
+                                        "10: \"Next frame\" 1715 names no frame of the table",
+                                        "11: \"Sprite number\" 3 names no sprite of the table"}),
               Reasons());
 }
 
@@ -313,7 +340,7 @@ TEST_F(ReaderTest, PointerBlocksChangeTheFrameInParentheses) {
 }
 
 // Engines end a table block at an empty line (blanks alone count as empty) and apply
-// nothing below it until the next header; the extended sections go on across it.
+// nothing below it until the next header; [STRINGS] and [PARS] go on across it.
 TEST_F(ReaderTest, AnEmptyLineEndsATableBlockButNotAnExtendedSection) {
     MakeSmallEngine(program, true);
     ui.expectMessage(kUnsupported, Icon::Exclamation);
@@ -336,13 +363,38 @@ TEST_F(ReaderTest, AnEmptyLineEndsATableBlockButNotAnExtendedSection) {
     EXPECT_EQ("a", t.strings[0].text);
     EXPECT_EQ("b", t.strings[2].text);
     EXPECT_EQ(1, t.stateActions[3]);
-    EXPECT_EQ(1, t.stateActions[5]);
+    EXPECT_EQ(d.stateActions[5], t.stateActions[5]);
     EXPECT_EQ(2, program.patch.parCount);
     EXPECT_EQ((std::vector<std::string>{"6: entry outside a block (the empty line 5 ended Thing 4)",
                                         "9: entry outside a block (the empty line 8 ended Thing 3)",
                                         "16: entry outside a block (the empty line 15 ended Misc 0)",
-                                        "20: entry outside a block (the empty line 19 ended Pointer 1)"}),
+                                        "20: entry outside a block (the empty line 19 ended Pointer 1)",
+                                        "30: entry outside a block (the empty line 29 ended [CODEPTR])"}),
               Reasons());
+}
+
+// Chocolate-doom reads "KEY=value" and "KEY  = value" as written; Boom-family engines
+// drop the character before "=" from the key and apply nothing.
+TEST_F(ReaderTest, KeysWithoutOneBlankBeforeTheEqualsSignAreReadAsWrittenAndNoted) {
+    MakeSmallEngine(program, true);
+    ASSERT_TRUE(Read("Thing 1\nHit points=7\nSpeed  = 8\nMass\t= 9\n\n"
+                     "[STRINGS]\nGOTARMOR=Armor!\nQUITMSG = fine\n\n"
+                     "[CODEPTR]\nFrame 3=Look\n"));
+    EXPECT_EQ(7, program.patchTables.things[0].hitPoints);
+    EXPECT_EQ(8, program.patchTables.things[0].speed);
+    EXPECT_EQ(9, program.patchTables.things[0].mass);
+    EXPECT_EQ("Armor!", program.patchTables.strings[0].text);
+    EXPECT_EQ(1, program.patchTables.stateActions[3]);
+    EXPECT_EQ(
+        (std::vector<std::string>{
+            "5: no single blank before \"=\": Boom-family engines read the key as \"Hit point\" and apply "
+            "nothing",
+            "6: no single blank before \"=\": Boom-family engines read the key as \"Speed \" and apply "
+            "nothing",
+            "10: no single blank before \"=\": Boom-family engines read the key as \"GOTARMO\" and apply "
+            "nothing"}),
+        Reasons());
+    EXPECT_FALSE(diagnostics[0].passedOver) << "the editor applies it, so nothing is lost";
 }
 
 TEST_F(ReaderTest, EngineSwitchesAreNotedFromCommentLines) {
@@ -367,7 +419,11 @@ TEST_F(ReaderTest, StringsJoinContinuedLinesAndUnescape) {
     EXPECT_EQ("line\nbreak # kept", s[1].text);
     EXPECT_EQ("next", s[2].text) << "an unknown mnemonic does not swallow the next line";
     EXPECT_EQ("last", s[3].text) << "a continuation at the end of the file";
-    EXPECT_EQ((std::vector<std::string>{"9: unknown string mnemonic \"NOSUCH\""}), Reasons());
+    EXPECT_EQ(
+        (std::vector<std::string>{"8: no single blank before \"=\": Boom-family engines read the key as "
+                                  "\"hustr_e1m\" and apply nothing",
+                                  "9: unknown string mnemonic \"NOSUCH\""}),
+        Reasons());
 }
 
 TEST_F(ReaderTest, TextBlocksCountCarriageReturnLineFeedAsOneCharacter) {
