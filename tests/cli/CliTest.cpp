@@ -2,6 +2,7 @@
 // test engines as its shipped data.
 #include "patch/modPatchFiles.h"
 #include "support/RunProcess.h"
+#include "support/ShippedEngine.h"
 #include "support/SmallEngine.h"
 #include "support/TempDir.h"
 
@@ -126,6 +127,18 @@ TEST_F(CliTest, ImportReadsAnyTextIntoTheEngineItFitsBest) {
         EXPECT_NE("", refused.err) << name;
     }
     EXPECT_EQ(2, Run({"check", dir.folder(), "--import"}).status);
+}
+
+TEST(CliCorpus, EveryRealPatchImportsIntoAShippedEngine) {
+    ASSERT_EQ("", CorpusMissing());
+    TempDir dir;
+    const std::string tool = std::string(Z3_PROGRAM_DIR) + "/zembrak3-cli";
+    for (const std::string& name : AllCorpusPatches()) {
+        const ProcessResult r = RunProcess({tool, "check", CorpusRoot() + name, "--import"}, dir.folder());
+        EXPECT_EQ(0, r.status) << name << "\n" << r.err;
+        EXPECT_EQ(0u, r.out.find("engine: ")) << name;
+        EXPECT_EQ(r.out.size() - 3, r.out.rfind("ok\n")) << name;
+    }
 }
 
 TEST_F(CliTest, WriteNamesTheTextsItLeavesOut) {

@@ -1,17 +1,13 @@
 // Patches written by us loaded into real engines (Debian's chocolate-doom for classic
 // patches, woof-doom for classic and extended ones), headless, playing a tiny demo so
 // that they quit by themselves. A run fails on any complaint about the patch.
-#include "core/modParse.h"
-#include "core/modUtil.h"
 #include "patch/modPatchFiles.h"
 #include "support/RealEngines.h"
 #include "support/ShippedEngine.h"
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <string>
-#include <vector>
 
 namespace {
 
@@ -121,66 +117,5 @@ TEST(RealEngines, RaiseThePistolWithItsDeselectFrame) {
         EXPECT_EQ(!raising, run.timed) << run.log;
     }
 }
-
-// Real patches rewritten by us: the engines say nothing about the rewrite that they do
-// not say about the original, and run it whenever they run the original.
-class CorpusRewrite : public ::testing::TestWithParam<std::string> {};
-
-TEST_P(CorpusRewrite, EnginesTakeItAsTheyTakeTheOriginal) {
-    EngineRunner runner;
-    const std::string original = CorpusFolder() + GetParam();
-    const std::string bytes = ReadAll(original);
-    bool anyEngine = false;
-    for (const char* config : {"doom19.cfg", "boom202.cfg"}) {
-        SCOPED_TRACE(config);
-        SilentUserInterface ui;
-        Program program(ui);
-        ASSERT_TRUE(LoadShippedEngine(program, config));
-        if (!modPatchFiles::ReadPatch(program, original)) continue;
-        anyEngine = true;
-        const std::string rewrite = runner.dir.file(std::string("rewrite-") + config + ".deh");
-        ASSERT_TRUE(modPatchFiles::WritePatch(program, rewrite, {kEngineIwad, std::nullopt}));
-
-        auto compare = [&](const EngineRun& before, const EngineRun& after, const char* engine) {
-            if (before.timed) {
-                EXPECT_TRUE(after.timed) << engine << "\n" << after.log;
-            }
-            for (const std::string& c : after.complaints)
-                EXPECT_TRUE(before.complaints.count(c)) << engine << ": " << c;
-        };
-        // Chocolate Doom takes overlong texts only when a comment of the patch allows
-        // them; the writer writes no comments of the original.
-        if (!program.engine.extendedMode && bytes.find("*allow-") == std::string::npos)
-            compare(runner.Chocolate(original), runner.Chocolate(rewrite), "chocolate-doom");
-        compare(runner.Woof(original), runner.Woof(rewrite), "woof");
-    }
-    EXPECT_TRUE(anyEngine) << "no shipped engine reads this patch";
-}
-
-// The corpus patches with the header line and "Doom version" 19 or 21.
-std::vector<std::string> VersionedCorpus() {
-    std::vector<std::string> names;
-    for (const std::string& name : CorpusFiles()) {
-        const std::string path = CorpusFolder() + name;
-        const std::string head = ReadAll(path).substr(0, 64);
-        if (modUtil::TrimBlanks(head.substr(0, head.find_first_of("\r\n"))) != modPatchFiles::kPatchHeader)
-            continue;
-        const auto probe = modPatchFiles::ProbePatchHeader(path);
-        const auto version = probe.find("engineversion");
-        if (version == probe.end()) continue;
-        const double v = modParse::LeadingNumber(version->second);
-        if (v == 19 || v == 21) names.push_back(name);
-    }
-    return names;
-}
-
-std::string TestName(const ::testing::TestParamInfo<std::string>& info) {
-    std::string name = info.param;
-    std::replace_if(
-        name.begin(), name.end(), [](char c) { return !std::isalnum(static_cast<unsigned char>(c)); }, '_');
-    return name;
-}
-
-INSTANTIATE_TEST_SUITE_P(Corpus, CorpusRewrite, ::testing::ValuesIn(VersionedCorpus()), TestName);
 
 } // namespace

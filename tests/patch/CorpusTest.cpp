@@ -1,6 +1,8 @@
 // The real patches of the shared corpus through the shipped engines.
+#include "core/FileIO.h"
 #include "core/modParse.h"
 #include "core/modUtil.h"
+#include "engine/EngineConfig.h"
 #include "patch/PatchDump.h"
 #include "patch/modPatchFiles.h"
 #include "support/RecordingUserInterface.h"
@@ -42,6 +44,40 @@ bool IsVersioned(const std::string& path, const std::string& bytes) {
     if (version == probe.end() || format == probe.end()) return false;
     const double v = modParse::LeadingNumber(version->second);
     return (v == 19 || v == 21) && modParse::LeadingNumber(format->second) == 6;
+}
+
+TEST(Corpus, TheSharedFolderIsFound) {
+    EXPECT_EQ("", CorpusMissing());
+}
+
+// What an import gives is what the saved patch gives through the normal Open.
+TEST(Corpus, EveryPatchImportsAndItsSavedFormOpensWithTheSameValues) {
+    ASSERT_EQ("", CorpusMissing());
+    const auto scan = Load("boom202.cfg");
+    modTables::ScanEngineConfigurations(scan->program);
+    const auto patches = AllCorpusPatches();
+    EXPECT_EQ(36u, patches.size());
+    for (const std::string& name : patches) {
+        SCOPED_TRACE(name);
+        const std::string path = CorpusRoot() + name;
+        const std::string bytes = ReadAll(path);
+        const auto recommended =
+            modPatchFiles::RecommendEngine(scan->program, bytes, path, modPatchFiles::ReadMode::Import);
+        ASSERT_TRUE(recommended.takesIt);
+        const std::string config =
+            fileio::FileNamePart(scan->program.engineConfigs.engineConfigNames[recommended.config].first);
+        const auto imported = Load(config.c_str());
+        ASSERT_TRUE(modPatchFiles::ReadPatchBytes(imported->program, bytes, path, nullptr,
+                                                  modPatchFiles::ReadMode::Import));
+        const std::string written = modPatchFiles::PatchFileText(imported->program, {});
+
+        const auto opened = Load(config.c_str());
+        std::vector<modPatchFiles::PatchDiagnostic> diagnostics;
+        ASSERT_TRUE(modPatchFiles::ReadPatchBytes(opened->program, written, "saved.deh", &diagnostics));
+        EXPECT_TRUE(diagnostics.empty()) << diagnostics.front().line << ": " << diagnostics.front().reason;
+        EXPECT_EQ(modPatchFiles::PatchDifferences(imported->program),
+                  modPatchFiles::PatchDifferences(opened->program));
+    }
 }
 
 TEST(Corpus, EveryPatchReadsSafelyInEveryShippedEngine) {

@@ -3,14 +3,18 @@
 #include "ShellWorld.h"
 
 #include "core/FileIO.h"
+#include "patch/PatchDump.h"
 #include "patch/modPatchFiles.h"
 #include "shell/frmMain.h"
 #include "shell/frmNewFile.h"
 #include "shell/frmOptions.h"
 #include "shell/frmStartup.h"
+#include "support/ShippedEngine.h"
 
 #include <QComboBox>
 #include <QPushButton>
+
+#include <algorithm>
 
 #include <gtest/gtest.h>
 
@@ -119,6 +123,52 @@ TEST(ShippedEngines, RealPatchesOpenAndSurviveSaveAndReopen) {
         world.trigger("FileOpen");
         EXPECT_TRUE(opened == p.patchTables);
         EXPECT_EQ(copy, p.patch.patchFileName);
+    }
+}
+
+// Every real patch of the corpus through File > Import, with the engine the dialog
+// recommends: the patch the editor holds is the one the core import gives.
+TEST(ShippedEngines, EveryCorpusPatchImportsThroughTheMenu) {
+    REQUIRE_FREEDOOM();
+    ASSERT_EQ("", CorpusMissing());
+    ShellWorld world(true);
+    world.writeSettings({kFreedoom + "freedoom2.wad;Freedoom: Phase 2"});
+    ASSERT_TRUE(world.start());
+    Program& p = world.program();
+    bool changed = false;
+    for (const std::string& name : AllCorpusPatches()) {
+        SCOPED_TRACE(name);
+        const std::string path = CorpusRoot() + name;
+        const std::string bytes = ReadAll(path);
+        const auto recommended =
+            modPatchFiles::RecommendEngine(p, bytes, path, modPatchFiles::ReadMode::Import);
+        ASSERT_TRUE(recommended.takesIt);
+        SilentUserInterface quiet;
+        Program expected(quiet);
+        ASSERT_TRUE(LoadShippedEngine(
+            expected, fileio::FileNamePart(p.engineConfigs.engineConfigNames[recommended.config].first)));
+        std::vector<modPatchFiles::PatchDiagnostic> diagnostics;
+        ASSERT_TRUE(modPatchFiles::ReadPatchBytes(expected, bytes, path, &diagnostics,
+                                                  modPatchFiles::ReadMode::Import));
+
+        if (changed)
+            world.ui.expectMessage("All changes will be lost. Are you sure?", Icon::Question, Buttons::YesNo,
+                                   Answer::Yes);
+        world.files().answer(path);
+        world.modals.on<frmNewFile>([&](frmNewFile* d) {
+            auto* configs = d->findChild<QComboBox*>("cmbEngineConfig");
+            EXPECT_EQ(recommended.config, configs->currentIndex());
+            EXPECT_TRUE(configs->currentText().endsWith(" (recommended)"));
+            d->findChild<QPushButton*>("cmdAccept")->click();
+        });
+        if (std::any_of(diagnostics.begin(), diagnostics.end(), [](const auto& d) { return d.passedOver; }))
+            world.ui.expectMessage(modPatchFiles::kUnsupportedEntries, Icon::Exclamation);
+        world.trigger("FileImport");
+        world.ui.verify();
+        EXPECT_EQ(modPatchFiles::PatchDifferences(expected), modPatchFiles::PatchDifferences(p));
+        EXPECT_TRUE(p.patch.patchChanged);
+        EXPECT_FALSE(p.patch.patchNamed);
+        changed = true;
     }
 }
 

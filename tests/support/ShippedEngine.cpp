@@ -26,3 +26,25 @@ std::vector<std::string> CorpusFiles() {
     std::sort(names.begin(), names.end());
     return names;
 }
+
+std::string CorpusRoot() {
+    return std::string(Z3_SHARED_DIR) + "/corpus/";
+}
+
+std::vector<std::string> AllCorpusPatches() {
+    std::vector<std::string> names;
+    for (const char* folder : {"mbf21", "patches"}) {
+        std::error_code ec;
+        for (const auto& entry : std::filesystem::directory_iterator(CorpusRoot() + folder, ec))
+            if (entry.is_regular_file() && entry.path().filename() != "INDEX.tsv")
+                names.push_back(std::string(folder) + "/" + entry.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+std::string CorpusMissing() {
+    if (fileio::DirectoryExists(CorpusFolder())) return {};
+    return "The shared patch corpus is not at " + CorpusFolder() +
+           ". Put the shared folder beside the checkout or name it with Z3_SHARED_DIR, then configure again.";
+}

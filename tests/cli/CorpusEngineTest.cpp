@@ -1,0 +1,299 @@
+// Every real patch of the shared corpus, opened (or imported when it does not open) as
+// the editor would, saved again and given to real engines next to the original: the
+// engines say nothing about the rewrite that they do not say about the original, and
+// woof-doom assigns the same values from it, by its -dehout log. A value the rewrite
+// leaves out counts as kept when it equals the engine's default, and as lost with
+// notice when the read reported passing over its line.
+#include "WoofLog.h"
+
+#include "core/FileIO.h"
+#include "core/modUtil.h"
+#include "engine/EngineConfig.h"
+#include "engine/TableFile.h"
+#include "patch/PatchDump.h"
+#include "patch/TextEscapes.h"
+#include "patch/modPatchFiles.h"
+#include "support/RealEngines.h"
+#include "support/ShippedEngine.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+
+using modPatchFiles::PatchDiagnostic;
+using modPatchFiles::ReadMode;
+
+namespace {
+
+struct Engine {
+    SilentUserInterface ui;
+    Program program{ui};
+};
+
+std::unique_ptr<Engine> Load(const std::string& configPath) {
+    auto e = std::make_unique<Engine>();
+    e->program.programFolder = std::string(Z3_PROGRAM_DIR) + fileio::kSeparator;
+    EXPECT_TRUE(modTables::LoadEngineConfiguration(e->program, configPath) &&
+                modTables::LoadEngineTable(e->program))
+        << configPath;
+    return e;
+}
+
+// The default value of a logged key in the engine the patch was read into, when the
+// key names something that engine has.
+class Defaults {
+public:
+    Defaults(const Program& engine, const Program& names) : engine_(engine), names_(names) {
+        for (const std::string& row : modPatchFiles::PatchDifferences(engine)) {
+            const size_t a = row.find('\t'), b = row.find('\t', a + 1), c = row.find('\t', b + 1);
+            const std::string table = row.substr(0, a), index = row.substr(a + 1, b - a - 1);
+            changed_.insert(table + " " + index);
+            changed_.insert(table + " " + index + " " + modUtil::LowerCase(row.substr(b + 1, c - b - 1)));
+        }
+    }
+
+    std::optional<std::string> of(const std::string& key) const {
+        const size_t blank = key.find(' ');
+        const std::string kind = key.substr(0, blank), rest = key.substr(blank + 1);
+        const EngineTables& d = engine_.defaultTables;
+        const auto index = [&]() -> std::optional<size_t> {
+            try {
+                return static_cast<size_t>(std::stoul(rest));
+            } catch (...) {
+                return std::nullopt;
+            }
+        };
+        if (kind == "thing" || kind == "frame") {
+            const size_t space = rest.find(' ');
+            const size_t i = std::stoul(rest.substr(0, space));
+            const std::string field = rest.substr(space + 1);
+            if (kind == "thing") {
+                for (const auto& f : kThingFields)
+                    if (i < d.things.size() && modUtil::LowerCase(f.label) == field)
+                        return std::to_string(d.things[i].*f.member);
+                return std::nullopt;
+            }
+            static const std::map<std::string, int32_t StateRecord::*> members = {
+                {"tics", &StateRecord::duration},       {"frame", &StateRecord::spriteSubnumber},
+                {"nextstate", &StateRecord::nextFrame}, {"sprite", &StateRecord::spriteNumber},
+                {"misc1", &StateRecord::parameter1},    {"misc2", &StateRecord::parameter2}};
+            const auto m = members.find(field);
+            if (m == members.end() || i >= d.states.size()) return std::nullopt;
+            return std::to_string(d.states[i].*m->second);
+        }
+        if (kind == "action") {
+            const auto i = index();
+            if (!i || *i >= d.stateActions.size()) return std::nullopt;
+            const SettingsValue* mnemonic =
+                engine_.engine.codePointerMnemonics->find(std::to_string(d.stateActions[*i]));
+            return mnemonic ? std::optional(modUtil::LowerCase(mnemonic->text())) : std::nullopt;
+        }
+        if (kind == "cheat") {
+            const auto i = index();
+            return i && *i < d.cheats.size() ? std::optional(d.cheats[*i].text) : std::nullopt;
+        }
+        if (kind == "sprite") {
+            const auto i = index();
+            return i && *i < d.spriteNames.size() ? std::optional(d.spriteNames[*i]) : std::nullopt;
+        }
+        if (kind == "string") {
+            // The texts of an extended engine's configuration; a classic one has the same
+            // texts, looked up by mnemonic in an extended one.
+            const Program& e = engine_.engine.boomStrings ? engine_ : names_;
+            const SettingsValue* text = e.engine.boomStrings ? e.engine.boomStrings->find(rest) : nullptr;
+            if (!text) return std::nullopt;
+            // As woof logs a value: line feeds as "\n", everything else as it is.
+            std::string logged;
+            for (const char c : UnescapeString(text->text()))
+                logged += c == '\n' ? std::string("\\n") : std::string(1, c);
+            return logged;
+        }
+        // Logged without values: by the engine's own reading, untouched or not.
+        if (kind == "sound" || kind == "weapon" || kind == "ammo")
+            return changed_.count(key) ? std::nullopt : std::optional<std::string>("?");
+        if (kind == "misc")
+            return changed_.count("misc 0 " + rest) ? std::nullopt : std::optional<std::string>("?");
+        return std::nullopt;
+    }
+
+private:
+    const Program& engine_;
+    const Program& names_;
+    std::set<std::string> changed_;
+};
+
+// Woof logs a [STRINGS] value as written and a Text block's text in that form broken
+// into lines ending in "\"; engines turn only "\n" into a line feed, so the logged
+// texts are compared as they stand.
+bool SameValue(const std::string& key, const std::string& a, const std::string& b) {
+    if (key.rfind("string ", 0) != 0) return a == b;
+    const auto joined = [](std::string s) {
+        for (size_t at; (at = s.find("\\\n")) != std::string::npos;) s.erase(at, 2);
+        if (!s.empty() && s.back() == '\n') s.pop_back();
+        return s;
+    };
+    return joined(a) == joined(b);
+}
+
+// The lines of a patch whose entry could have set a logged key, found by the entry's
+// key: a text's mnemonic, a thing field's or Misc item's label.
+std::vector<int> LinesSetting(const std::string& bytes, const std::string& key) {
+    std::string entry;
+    if (key.rfind("string ", 0) == 0) entry = modUtil::LowerCase(key.substr(7));
+    if (key.rfind("misc ", 0) == 0) entry = key.substr(5);
+    if (key.rfind("thing ", 0) == 0) entry = key.substr(key.find(' ', 6) + 1);
+    std::vector<int> lines;
+    if (entry.empty()) return lines;
+    size_t pos = 0;
+    for (int n = 1; pos < bytes.size(); ++n) {
+        size_t end = bytes.find('\n', pos);
+        if (end == std::string::npos) end = bytes.size();
+        const std::string line = bytes.substr(pos, end - pos);
+        const size_t eq = line.find('=');
+        if (eq != std::string::npos && modUtil::LowerCase(modUtil::TrimBlanks(line.substr(0, eq))) == entry)
+            lines.push_back(n);
+        pos = end + 1;
+    }
+    return lines;
+}
+
+class CorpusEngines : public ::testing::TestWithParam<std::string> {};
+
+TEST_P(CorpusEngines, SavedAgainEnginesAssignWhatTheOriginalAssigns) {
+    ASSERT_EQ("", CorpusMissing());
+    const std::string original = CorpusRoot() + GetParam();
+    const std::string bytes = ReadAll(original);
+
+    // Opened when it opens, imported otherwise, into the engine recommended for it.
+    auto scan = Load(std::string(Z3_PROGRAM_DIR) + "/config/boom202.cfg");
+    modTables::ScanEngineConfigurations(scan->program);
+    ReadMode mode = ReadMode::Open;
+    auto recommended = modPatchFiles::RecommendEngine(scan->program, bytes, original, mode);
+    if (!recommended.takesIt) {
+        mode = ReadMode::Import;
+        recommended = modPatchFiles::RecommendEngine(scan->program, bytes, original, mode);
+    }
+    ASSERT_TRUE(recommended.takesIt);
+    const std::string config = scan->program.engineConfigs.engineConfigNames[recommended.config].first;
+    SCOPED_TRACE((mode == ReadMode::Open ? "opened with " : "imported into ") + fileio::FileNamePart(config));
+    const auto read = Load(config);
+    std::vector<PatchDiagnostic> diagnostics;
+    ASSERT_TRUE(modPatchFiles::ReadPatchBytes(read->program, bytes, original, &diagnostics, mode));
+    // Lines the read reported: passed over, or read otherwise than some engines do.
+    std::set<int> reportedLines;
+    for (const auto& d : diagnostics) reportedLines.insert(d.line);
+
+    // Saved, the patch opens again through the normal Open with the same values.
+    EngineRunner runner;
+    const std::string rewriteText = modPatchFiles::PatchFileText(read->program, {kEngineIwad, std::nullopt});
+    const std::string rewrite =
+        runner.dir.write(read->program.engine.extendedMode ? "rewrite.bex" : "rewrite.deh", rewriteText);
+    const auto reopened = Load(config);
+    std::vector<PatchDiagnostic> again;
+    ASSERT_TRUE(modPatchFiles::ReadPatchBytes(reopened->program, rewriteText, rewrite, &again));
+    EXPECT_TRUE(again.empty()) << again.front().line << ": " << again.front().reason;
+    EXPECT_EQ(modPatchFiles::PatchDifferences(read->program),
+              modPatchFiles::PatchDifferences(reopened->program));
+
+    // Chocolate-doom is a vanilla engine: it is a reader of classic patches only.
+    for (const bool woof : {true, false}) {
+        if (!woof && read->program.engine.extendedMode) continue;
+        SCOPED_TRACE(woof ? "woof" : "chocolate-doom");
+        const EngineRun before = woof ? runner.Woof(original) : runner.Chocolate(original);
+        const EngineRun after = woof ? runner.Woof(rewrite) : runner.Chocolate(rewrite);
+        if (before.timed) {
+            EXPECT_TRUE(after.timed) << after.log;
+        }
+        for (const std::string& c : after.complaints)
+            EXPECT_TRUE(before.complaints.count(c)) << "new complaint: " << c;
+        if (!woof) continue;
+
+        const auto names = Load(std::string(Z3_PROGRAM_DIR) + "/config/boom202.cfg");
+        const Defaults defaults(read->program, names->program);
+        const auto was = WoofAssignments(before.log, bytes);
+        const auto is = WoofAssignments(after.log, rewriteText);
+        ASSERT_FALSE(was.empty() && before.log.find("Assigned") != std::string::npos)
+            << "the log was not understood:\n"
+            << before.log;
+        for (const auto& [key, value] : was) {
+            const auto now = is.find(key);
+            if (now != is.end() && SameValue(key, value.value, now->second.value)) continue;
+            const std::optional<std::string> fallback = defaults.of(key);
+            if (now == is.end() && fallback && SameValue(key, value.value, *fallback)) continue;
+            const bool reported = std::any_of(value.lines.begin(), value.lines.end(),
+                                              [&](int line) { return reportedLines.count(line); });
+            EXPECT_TRUE(reported) << key << ": the original assigns \"" << value.value << "\", the rewrite "
+                                  << (now == is.end() ? "nothing" : "\"" + now->second.value + "\"")
+                                  << ", and the read reported none of lines "
+                                  << ::testing::PrintToString(value.lines);
+        }
+        for (const auto& [key, value] : is) {
+            if (was.count(key)) continue;
+            const std::optional<std::string> fallback = defaults.of(key);
+            if (fallback && SameValue(key, value.value, *fallback)) continue;
+            const std::vector<int> lines = LinesSetting(bytes, key);
+            EXPECT_TRUE(
+                std::any_of(lines.begin(), lines.end(), [&](int line) { return reportedLines.count(line); }))
+                << key << ": only the rewrite assigns \"" << value.value
+                << "\", and the read reported none of lines " << ::testing::PrintToString(lines);
+        }
+    }
+}
+
+// The comparison above is only as good as the reading of woof's log.
+TEST(WoofLog, EveryKindOfAssignmentIsReadWithTheLinesItCameFrom) {
+    EngineRunner runner;
+    const std::string patch = "Patch File for DeHackEd v3.0\nDoom version = 21\nPatch format = 6\n\n"
+                              "Thing 12 (Imp)\nHit points = 77\nSpeed = 9\n\n" // 5-8
+                              "Frame 47\nDuration = 5\n\n"                     // 9-11
+                              "Pointer 0 (Frame 12)\nCodep Frame = 13\n\n"     // 12-14
+                              "Sound 3\nValue = 70\n\n"                        // 15-17
+                              "Cheat 0\nGod mode = iddqx\n\n"                  // 18-20
+                              "Misc 0\nInitial Health = 120\n\n"               // 21-23
+                              "Text 4 4\nTROOBOSS\n\n"                         // 24-26
+                              "[CODEPTR]\nFrame 20 = Look\n\n"                 // 27-29
+                              "[STRINGS]\nGOTARMOR = Got \"it\"\\nnow\n\n"     // 30-32
+                              "[PARS]\npar 1 30\n";                            // 33-34
+    const std::string path = runner.dir.write("kinds.bex", patch);
+    const auto found = WoofAssignments(runner.Woof(path).log, patch);
+    const std::map<std::string, std::pair<std::string, std::vector<int>>> expected = {
+        {"thing 11 hit points", {"77", {5, 6}}},
+        {"thing 11 speed", {"9", {5, 7}}},
+        {"frame 47 tics", {"5", {9, 10}}},
+        {"action 12", {"null", {12, 13}}},
+        {"sound 3", {"?", {15}}},
+        {"cheat 2", {"iddqx", {18, 19}}},
+        {"misc initial health", {"?", {21, 22}}},
+        {"sprite 0", {"BOSS", {24}}},
+        {"action 20", {"look", {27, 28}}},
+        {"string GOTARMOR", {"Got \"it\"\\nnow", {30, 31}}},
+        {"par MAP01", {"30", {33, 34}}},
+    };
+    for (const auto& [key, want] : expected) {
+        const auto it = found.find(key);
+        ASSERT_NE(found.end(), it) << key << " in " << ::testing::PrintToString(found.size());
+        EXPECT_EQ(want.first, it->second.value) << key;
+        EXPECT_EQ(want.second, it->second.lines) << key;
+    }
+}
+
+std::vector<std::string> Patches() {
+    const std::vector<std::string> all = AllCorpusPatches();
+    // Without the corpus one case is left, and it fails saying why.
+    return all.empty() ? std::vector<std::string>{"missing"} : all;
+}
+
+std::string TestName(const ::testing::TestParamInfo<std::string>& info) {
+    std::string name = info.param;
+    std::replace_if(
+        name.begin(), name.end(), [](char c) { return !std::isalnum(static_cast<unsigned char>(c)); }, '_');
+    return name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Corpus, CorpusEngines, ::testing::ValuesIn(Patches()), TestName);
+
+} // namespace
