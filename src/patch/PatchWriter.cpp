@@ -313,6 +313,10 @@ std::string StringsValueProblem(std::string_view text) {
     if (!text.empty() && text.back() == '\\') return "it ends in a backslash, which continues the line";
     if (!text.empty() && (patchlines::IsBlank(text.front()) || patchlines::IsBlank(text.back())))
         return "it begins or ends with a blank, which engines drop";
+    // Whatever else the escapes the editor reads would change (a backslash before a
+    // line feed, for one).
+    if (UnescapeString(StringsValue(text)) != text)
+        return "it holds a backslash that the editor reads back as an escape";
     return {};
 }
 

@@ -223,6 +223,7 @@ TEST(StringsValueProblem, NamesWhatAValueCannotCarry) {
         {"two \\\\ backslashes", "it holds \"\\\\\", which the editor reads back as an escape"},
         {"say \\\"hi\\\"", "it holds \"\\\"\", which the editor reads back as an escape"},
         {"ends in \\", "it ends in a backslash, which continues the line"},
+        {"a \\\nb", "it holds a backslash that the editor reads back as an escape"},
         {" leading blank", "it begins or ends with a blank, which engines drop"},
         {"trailing tab\t", "it begins or ends with a blank, which engines drop"},
     };
