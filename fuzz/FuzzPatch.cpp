@@ -1,9 +1,9 @@
-// The patch reader and the header probe on any bytes, with a shipped classic and a
-// shipped extended engine. A patch that reads must write a patch that reads back to
-// the same written form, apart from what the format cannot carry: in extended
-// patches texts with a backslash (the escapes run one after another), and in classic
-// ones changes of a text that an earlier default text equals (a TEXT block changes
-// the first).
+// The patch reader (opening and importing) and the header probe on any bytes, with a
+// shipped classic and a shipped extended engine. A patch that reads must write a patch
+// that opens again to the same written form, apart from what the format cannot carry:
+// in classic patches changes of a text that an earlier default text equals (a TEXT
+// block changes the first). Texts a [STRINGS] section cannot carry are left out of
+// the written form, so that form reads back exactly.
 #include "FuzzSupport.h"
 
 #include "core/FileIO.h"
@@ -42,11 +42,7 @@ Engine& Extended() {
 bool WritesBackExactly(const Program& program) {
     const auto& patch = program.patchTables.strings;
     const auto& defaults = program.defaultTables.strings;
-    if (program.engine.extendedMode) {
-        for (const StringRecord& s : patch)
-            if (s.text.find('\\') != std::string::npos) return false;
-        return true;
-    }
+    if (program.engine.extendedMode) return true;
     std::unordered_set<std::string> earlier;
     for (size_t i = 0; i < patch.size() && i < defaults.size(); ++i) {
         const bool shared = !earlier.insert(defaults[i].text).second;
@@ -55,13 +51,16 @@ bool WritesBackExactly(const Program& program) {
     return true;
 }
 
-void ReadWith(Engine& engine, std::string_view bytes) {
+void ReadWith(Engine& engine, std::string_view bytes, modPatchFiles::ReadMode mode) {
     Program& program = engine.program;
     std::vector<modPatchFiles::PatchDiagnostic> diagnostics;
     const int before = engine.user.messages;
-    const bool read = modPatchFiles::ReadPatchBytes(program, bytes, "fuzz.deh", &diagnostics);
+    const bool read = modPatchFiles::ReadPatchBytes(program, bytes, "fuzz.deh", &diagnostics, mode);
     if (!read) {
         fuzz::Expect(engine.user.messages == before + 1, "a refused patch is not reported once");
+        fuzz::Expect(mode == modPatchFiles::ReadMode::Open ||
+                         !modPatchFiles::ImportRefusal(bytes, "fuzz.deh").empty(),
+                     "an import is refused for another reason than not being text");
         return;
     }
 
@@ -88,7 +87,9 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string_view bytes = fuzz::Bytes(data, size);
     (void)modPatchFiles::ProbePatchBytes(bytes, "fuzz.deh");
-    ReadWith(Classic(), bytes);
-    ReadWith(Extended(), bytes);
+    for (const auto mode : {modPatchFiles::ReadMode::Open, modPatchFiles::ReadMode::Import}) {
+        ReadWith(Classic(), bytes, mode);
+        ReadWith(Extended(), bytes, mode);
+    }
     return 0;
 }
