@@ -2,6 +2,7 @@
 #include "EditorTesting.h"
 
 #include "editors/frmEditPars.h"
+#include "patch/modPatchFiles.h"
 #include "support/RealEngines.h"
 
 #include <QLabel>
@@ -292,6 +293,8 @@ TEST(ParEditor, ARealPatchsParTimesAreSavedAsTheyWereRead) {
     world.writeSettings({world.iwadPath + ";Test IWAD"});
     ASSERT_TRUE(world.start());
     const std::string original = kCorpusFolder + "freedoom1.bex";
+    // The lump holds string mnemonics of other engines, which are passed over.
+    world.ui.expectMessage(modPatchFiles::kUnsupportedEntries, Icon::Exclamation);
     OpenPatch(world, original, kBoomRow);
     world.trigger("ViewParEditor");
     EXPECT_EQ(59u, Rows(world).size());

@@ -276,7 +276,11 @@ TEST_F(WriterTest, NamesThatReadBackAreThoseTheReaderGivesBack) {
         const EngineTables written = t;
         const std::string text = Text();
         MakeSmallEngine(program, false);
+        // A name that breaks the header line leaves a line the reader passes over.
+        RecordingUserInterface passedOver;
+        program.ui = &passedOver;
         ASSERT_TRUE(modPatchFiles::ReadPatchBytes(program, text, "names.deh"));
+        program.ui = &ui;
         const bool readBack =
             t.thingNames[1] == name && t.weaponNames[1] == name && t.ammoNames[1] == name && t == written;
         EXPECT_EQ(readBack, modPatchFiles::NameReadsBack(name));
