@@ -296,36 +296,55 @@ bool frmMain::confirmDiscardChanges() {
            Answer::Yes;
 }
 
-void frmMain::createNewFile() {
-    if (!confirmDiscardChanges() || !newFile_) return;
+std::string frmMain::patchPathFor(const std::string& filename, const char* title, const char* filter) {
+    if (!filename.empty()) return filename;
+    const auto chosen = commonDialog_.openFile(this, title, filter);
+    return chosen.empty() ? std::string() : chosen.begin()->second;
+}
+
+bool frmMain::setUpPatch(const std::function<bool()>& read) {
+    // Everything the dialog and the reader replace, put back if either fails.
     const PatchSetup before = PatchSetup::Take(program_);
-    newFile_->SetNewFile();
     newFile_->exec();
-    if (newFile_->cancelled) {
+    if (newFile_->cancelled || !read()) {
         before.restore(program_);
-        return;
+        return false;
     }
-    modTables::ResetPatchData(program_);
     if (hooks.refreshStaticData) hooks.refreshStaticData();
-    PatchValues& patch = program_.patch;
-    patch.patchNamed = false;
-    patch.patchChanged = false;
-    patch.patchFileName = modUtil::GetSpecialFolder(1) + fileio::kSeparator +
-                          (program_.engine.extendedMode ? "unnamed.bex" : "unnamed.deh");
+    return true;
+}
+
+void frmMain::showLoadedPatch() {
     UpdateSaveCommands();
     patchLoaded = true;
     SetEditBar(true);
     updateCaption();
 }
 
+void frmMain::nameUnsavedPatch(bool changed) {
+    PatchValues& patch = program_.patch;
+    patch.patchNamed = false;
+    patch.patchChanged = changed;
+    patch.patchFileName = modUtil::GetSpecialFolder(1) + fileio::kSeparator +
+                          (program_.engine.extendedMode ? "unnamed.bex" : "unnamed.deh");
+}
+
+void frmMain::createNewFile() {
+    if (!confirmDiscardChanges() || !newFile_) return;
+    newFile_->SetNewFile();
+    if (!setUpPatch([this] {
+            modTables::ResetPatchData(program_);
+            return true;
+        }))
+        return;
+    nameUnsavedPatch(false);
+    showLoadedPatch();
+}
+
 void frmMain::openFile(const std::string& filename) {
     if (!confirmDiscardChanges() || !newFile_) return;
-    std::string path = filename;
-    if (path.empty()) {
-        const auto chosen = commonDialog_.openFile(this, "Load patch file", kPatchFilter);
-        if (chosen.empty()) return;
-        path = chosen.begin()->second;
-    }
+    const std::string path = patchPathFor(filename, "Load patch file", kPatchFilter);
+    if (path.empty()) return;
 
     // A file that cannot be read probes as one without version lines and is refused so.
     std::string bytes;
@@ -347,39 +366,21 @@ void frmMain::openFile(const std::string& filename) {
         return;
     }
 
-    // Everything the dialog and the reader replace, put back if either fails.
-    const PatchSetup before = PatchSetup::Take(program_);
     const auto recommended =
         modPatchFiles::RecommendEngine(program_, bytes, path, modPatchFiles::ReadMode::Open);
     newFile_->SelectConfig(probe, recommended.takesIt ? recommended.config : -1);
-    newFile_->exec();
-    if (newFile_->cancelled) {
-        before.restore(program_);
-        return;
-    }
     std::vector<modPatchFiles::PatchDiagnostic> diagnostics;
-    if (!modPatchFiles::ReadPatchBytes(program_, bytes, path, &diagnostics)) {
-        before.restore(program_);
+    if (!setUpPatch([&] { return modPatchFiles::ReadPatchBytes(program_, bytes, path, &diagnostics); }))
         return;
-    }
-
-    if (hooks.refreshStaticData) hooks.refreshStaticData();
-    UpdateSaveCommands();
-    patchLoaded = true;
-    SetEditBar(true);
-    updateCaption();
+    showLoadedPatch();
     modConfig::AddRecentFile(program_, path);
     showReadReport(path, diagnostics);
 }
 
 void frmMain::importFile(const std::string& filename) {
     if (!confirmDiscardChanges() || !newFile_) return;
-    std::string path = filename;
-    if (path.empty()) {
-        const auto chosen = commonDialog_.openFile(this, "Import patch file", kImportFilter);
-        if (chosen.empty()) return;
-        path = chosen.begin()->second;
-    }
+    const std::string path = patchPathFor(filename, "Import patch file", kImportFilter);
+    if (path.empty()) return;
     // Refused before any engine is chosen for it.
     std::string bytes;
     std::string refusal = modPatchFiles::ReadPatchFile(path, bytes);
@@ -389,32 +390,18 @@ void frmMain::importFile(const std::string& filename) {
         return;
     }
 
-    const PatchSetup before = PatchSetup::Take(program_);
     const auto recommended =
         modPatchFiles::RecommendEngine(program_, bytes, path, modPatchFiles::ReadMode::Import);
     newFile_->SelectImport(modPatchFiles::ProbePatchBytes(bytes, path), recommended.config);
-    newFile_->exec();
-    if (newFile_->cancelled) {
-        before.restore(program_);
-        return;
-    }
     std::vector<modPatchFiles::PatchDiagnostic> diagnostics;
-    if (!modPatchFiles::ReadPatchBytes(program_, bytes, path, &diagnostics,
-                                       modPatchFiles::ReadMode::Import)) {
-        before.restore(program_);
+    if (!setUpPatch([&] {
+            return modPatchFiles::ReadPatchBytes(program_, bytes, path, &diagnostics,
+                                                 modPatchFiles::ReadMode::Import);
+        }))
         return;
-    }
-
     // A patch of its own, not yet saved: Save goes through Save as.
-    PatchValues& patch = program_.patch;
-    patch.patchNamed = false;
-    patch.patchChanged = true;
-    patch.patchFileName = modUtil::GetSpecialFolder(1) + fileio::kSeparator +
-                          (program_.engine.extendedMode ? "unnamed.bex" : "unnamed.deh");
-    if (hooks.refreshStaticData) hooks.refreshStaticData();
-    patchLoaded = true;
-    SetEditBar(true);
-    updateCaption();
+    nameUnsavedPatch(true);
+    showLoadedPatch();
     showReadReport(path, diagnostics);
 }
 

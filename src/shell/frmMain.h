@@ -86,6 +86,14 @@ private:
     void createMenus();
     void createToolBars();
     bool confirmDiscardChanges();
+    // `filename`, or the file the open dialog returns ("" when cancelled).
+    std::string patchPathFor(const std::string& filename, const char* title, const char* filter);
+    // Shows the prepared new-file dialog and then runs `read`; false (and the previous
+    // patch back) when either fails.
+    bool setUpPatch(const std::function<bool()>& read);
+    void showLoadedPatch();
+    // An unsaved patch is named "unnamed" in the documents folder.
+    void nameUnsavedPatch(bool changed);
     // Writes the patch after asking about texts the file cannot hold; `complete` tells
     // whether everything was written.
     bool writePatchTo(const std::string& path, bool& complete);

@@ -70,6 +70,26 @@ void ExpectSameSetup(const PatchSetup& before, const Program& p) {
     EXPECT_EQ(before.wads.playpalData, p.wads.playpalData);
 }
 
+// A patch with an unsaved change, remembered as a refused command must leave it: its
+// setup, its change, the caption and an enabled Save.
+struct ChangedPatch {
+    PatchSetup setup;
+    std::string caption;
+
+    static ChangedPatch Start(ShellWorld& world, int row) {
+        StartWithNewPatch(world, row);
+        world.program().patchTables.things[1].hitPoints = 33;
+        world.main().SetPatchChanged();
+        return {PatchSetup::Take(world.program()), Caption(world)};
+    }
+    void expectKept(ShellWorld& world) const {
+        ExpectSameSetup(setup, world.program());
+        EXPECT_EQ(33, world.program().patchTables.things[1].hitPoints);
+        EXPECT_EQ(caption, Caption(world));
+        EXPECT_TRUE(Enabled(world, "FileSave"));
+    }
+};
+
 TEST(FileCommands, NewWithEachEngineNamesThePatchAndShowsItsMode) {
     for (size_t row = 0; row < kTestEngines.size(); ++row) {
         const TestEngine& engine = kTestEngines[row];
@@ -269,12 +289,7 @@ TEST(FileCommands, RefusedOpenLeavesThePreviousPatchIntact) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ShellWorld world;
-        StartWithNewPatch(world, 1);
-        Program& p = world.program();
-        p.patchTables.things[1].hitPoints = 33;
-        world.main().SetPatchChanged();
-        const PatchSetup before = PatchSetup::Take(p);
-        const std::string caption = Caption(world);
+        const ChangedPatch before = ChangedPatch::Start(world, 1);
 
         const std::string path = world.writePatch("refused.deh", c.content);
         world.ui.expectMessage("All changes will be lost. Are you sure?", Icon::Question, Buttons::YesNo,
@@ -284,11 +299,8 @@ TEST(FileCommands, RefusedOpenLeavesThePreviousPatchIntact) {
         if (c.chooseConfig != -2) world.answerNewFile(c.chooseConfig, c.chooseIwad);
         world.main().openFile(path);
 
-        ExpectSameSetup(before, p);
-        EXPECT_EQ(33, p.patchTables.things[1].hitPoints);
-        EXPECT_EQ(caption, Caption(world));
-        EXPECT_TRUE(Enabled(world, "FileSave"));
-        EXPECT_TRUE(modConfig::RecentFiles(p)->empty());
+        before.expectKept(world);
+        EXPECT_TRUE(modConfig::RecentFiles(world.program())->empty());
     }
 }
 
@@ -648,12 +660,7 @@ TEST(FileCommands, AFailedImportLeavesTheCurrentPatchAsItWas) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ShellWorld world;
-        StartWithNewPatch(world, 0);
-        Program& p = world.program();
-        p.patchTables.things[1].hitPoints = 33;
-        world.main().SetPatchChanged();
-        const PatchSetup before = PatchSetup::Take(p);
-        const std::string caption = Caption(world);
+        const ChangedPatch before = ChangedPatch::Start(world, 0);
 
         const std::string path =
             c.bytes == "<folder>" ? world.dir.folder() + "wads" : world.writePatch("import.lmp", c.bytes);
@@ -669,11 +676,7 @@ TEST(FileCommands, AFailedImportLeavesTheCurrentPatchAsItWas) {
                 [](frmNewFile* d) { d->findChild<QPushButton*>("cmdCancel")->click(); });
         world.files().answer(path);
         world.trigger("FileImport");
-
-        ExpectSameSetup(before, p);
-        EXPECT_EQ(33, p.patchTables.things[1].hitPoints);
-        EXPECT_EQ(caption, Caption(world));
-        EXPECT_TRUE(Enabled(world, "FileSave"));
+        before.expectKept(world);
     }
 }
 
