@@ -437,8 +437,9 @@ void Reader::applyEntry(int line, std::string_view value) {
     if (diagnostics_.size() != found || !ReadsKeyBeforeOneBlank(block_) || rawKey_.empty()) return;
     const std::string_view engineKey = rawKey_.substr(0, rawKey_.size() - 1);
     if (engineKey != StripBlanks(rawKey_))
-        remark(line, "no single blank before \"=\": Boom-family engines read the key as " +
-                         Quoted(engineKey) + " and apply nothing");
+        remark(line,
+               "read as written; with no single blank before \"=\", Boom-family engines read the key as " +
+                   Quoted(engineKey) + " and apply nothing");
 }
 
 // A field that names a frame, sound or sprite takes only one of the engine's tables: an

@@ -64,9 +64,11 @@ void frmReadReport::showReport(const std::string& path,
                                const std::vector<modPatchFiles::PatchDiagnostic>& diagnostics) {
     const auto passedOver =
         std::count_if(diagnostics.begin(), diagnostics.end(), [](const auto& d) { return d.passedOver; });
-    lblReport->setText(latin1::toQt("Zembrak3 passed over " + std::to_string(passedOver) + " entr" +
-                                    (passedOver == 1 ? "y" : "ies") + " of " + fileio::FileNamePart(path) +
-                                    "; saving will not write them again."));
+    const bool remarks = static_cast<size_t>(passedOver) < diagnostics.size();
+    lblReport->setText(latin1::toQt(
+        "Zembrak3 passed over " + std::to_string(passedOver) + " entr" + (passedOver == 1 ? "y" : "ies") +
+        " of " + fileio::FileNamePart(path) + "; saving will not write them again." +
+        (remarks ? " Lines it read otherwise than some engines do are listed too." : "")));
     txtReport->setPlainText(latin1::toQt(ReportText(diagnostics)));
     show();
     raise();

@@ -150,8 +150,9 @@ TEST_F(ReaderTest, KeysIgnoreLetterCaseAndBlanksAndCommentsEndNumbers) {
     EXPECT_EQ(12, program.patchTables.things[1].farAttackFrame) << "blanks inside a number are skipped";
     EXPECT_EQ(8, program.patchTables.things[1].speed);
     EXPECT_EQ(
-        (std::vector<std::string>{"6: no single blank before \"=\": Boom-family engines read the key as "
-                                  "\"far attack FRAM\" and apply nothing"}),
+        (std::vector<std::string>{
+            "6: read as written; with no single blank before \"=\", Boom-family engines read the key as "
+            "\"far attack FRAM\" and apply nothing"}),
         Reasons());
 }
 
@@ -385,15 +386,16 @@ TEST_F(ReaderTest, KeysWithoutOneBlankBeforeTheEqualsSignAreReadAsWrittenAndNote
     EXPECT_EQ(9, program.patchTables.things[0].mass);
     EXPECT_EQ("Armor!", program.patchTables.strings[0].text);
     EXPECT_EQ(1, program.patchTables.stateActions[3]);
-    EXPECT_EQ(
-        (std::vector<std::string>{
-            "5: no single blank before \"=\": Boom-family engines read the key as \"Hit point\" and apply "
-            "nothing",
-            "6: no single blank before \"=\": Boom-family engines read the key as \"Speed \" and apply "
-            "nothing",
-            "10: no single blank before \"=\": Boom-family engines read the key as \"GOTARMO\" and apply "
-            "nothing"}),
-        Reasons());
+    EXPECT_EQ((std::vector<std::string>{"5: read as written; with no single blank before \"=\", Boom-family "
+                                        "engines read the key as \"Hit point\" and apply "
+                                        "nothing",
+                                        "6: read as written; with no single blank before \"=\", Boom-family "
+                                        "engines read the key as \"Speed \" and apply "
+                                        "nothing",
+                                        "10: read as written; with no single blank before \"=\", Boom-family "
+                                        "engines read the key as \"GOTARMO\" and apply "
+                                        "nothing"}),
+              Reasons());
     EXPECT_FALSE(diagnostics[0].passedOver) << "the editor applies it, so nothing is lost";
 }
 
@@ -420,9 +422,10 @@ TEST_F(ReaderTest, StringsJoinContinuedLinesAndUnescape) {
     EXPECT_EQ("next", s[2].text) << "an unknown mnemonic does not swallow the next line";
     EXPECT_EQ("last", s[3].text) << "a continuation at the end of the file";
     EXPECT_EQ(
-        (std::vector<std::string>{"8: no single blank before \"=\": Boom-family engines read the key as "
-                                  "\"hustr_e1m\" and apply nothing",
-                                  "9: unknown string mnemonic \"NOSUCH\""}),
+        (std::vector<std::string>{
+            "8: read as written; with no single blank before \"=\", Boom-family engines read the key as "
+            "\"hustr_e1m\" and apply nothing",
+            "9: unknown string mnemonic \"NOSUCH\""}),
         Reasons());
 }
 
