@@ -11,6 +11,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <utility>
 
 namespace {
@@ -64,14 +65,25 @@ std::unique_ptr<Program> ChangedEngine(const Sizes& n, bool extended) {
     d.cheats.resize(17);
     modTables::ResetPatchData(*program);
 
+    // Fields that name a frame, sound or sprite name one of the tables, as in a real
+    // patch (the reader reports any other); the rest take any value.
     EngineTables& p = program->patchTables;
+    const auto value = [&](std::string_view label, size_t v) {
+        const auto endsWith = [&](std::string_view tail) {
+            return label.size() >= tail.size() && label.substr(label.size() - tail.size()) == tail;
+        };
+        if (endsWith(" frame")) return static_cast<int32_t>(v % n.states);
+        if (endsWith(" sound")) return static_cast<int32_t>(v % n.sounds);
+        if (label == "Sprite number") return static_cast<int32_t>(v % d.spriteNames.size());
+        return static_cast<int32_t>(v);
+    };
     for (size_t i = 0; i < n.things; ++i) {
-        for (const auto& f : kThingFields) p.things[i].*f.member = static_cast<int32_t>(i * 7 + 1);
+        for (const auto& f : kThingFields) p.things[i].*f.member = value(f.label, i * 7 + 1);
         p.things[i].bits = static_cast<int32_t>(0x80000000u | i);
     }
     for (size_t i = 0; i < n.states; ++i) {
         for (const auto& f : kStateFields)
-            if (f.label) p.states[i].*f.member = static_cast<int32_t>(i + 3);
+            if (f.label) p.states[i].*f.member = value(f.label, i + 3);
         p.stateActions[i] = static_cast<int32_t>((i + 1) % 200);
     }
     for (size_t i = 0; i < n.sounds; ++i)
