@@ -1,9 +1,23 @@
 #include "engine/EngineValues.h"
 
+#include "patch/TextEscapes.h"
+
 #include <algorithm>
 
 bool EngineValues::readsVersion(int v) const {
     return v == engineVersion || std::find(readVersions.begin(), readVersions.end(), v) != readVersions.end();
+}
+
+const std::vector<std::string>& EngineValues::boomTexts() const {
+    const SettingsMap* list = boomStrings.get();
+    const size_t count = list ? list->size() : 0;
+    if (list != boomTextsOf_ || count != boomTextsCount_) {
+        boomTexts_.clear();
+        for (size_t i = 0; i < count; ++i) boomTexts_.push_back(UnescapeString(list->valueAt(i).text()));
+        boomTextsOf_ = list;
+        boomTextsCount_ = count;
+    }
+    return boomTexts_;
 }
 
 bool EngineConfigList::readsVersion(size_t k, int v) const {

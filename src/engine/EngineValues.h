@@ -36,6 +36,15 @@ struct EngineValues {
 
     // True when a patch of "Doom version" v can be read with this engine.
     bool readsVersion(int v) const;
+
+    // The texts of boomStrings with their escapes read: the engine's own texts, worked
+    // out once for a list (a loaded list is not changed in place).
+    const std::vector<std::string>& boomTexts() const;
+
+private:
+    mutable const SettingsMap* boomTextsOf_ = nullptr;
+    mutable size_t boomTextsCount_ = 0;
+    mutable std::vector<std::string> boomTexts_;
 };
 
 struct EngineConfigList {

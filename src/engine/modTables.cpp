@@ -2,7 +2,6 @@
 
 #include "core/Program.h"
 #include "core/modUtil.h"
-#include "patch/TextEscapes.h"
 
 namespace modTables {
 
@@ -21,8 +20,10 @@ void ResetPatchData(Program& program) {
     patch.patchNamed = false;
 
     if (program.engine.extendedMode) {
+        // Assigned in place, so that a reset reuses the texts' room.
+        const std::vector<std::string>& texts = program.engine.boomTexts();
         auto& strings = program.patchTables.strings;
-        for (size_t i = 0; i < strings.size(); ++i) strings[i] = StartingString(program, i);
+        for (size_t i = 0; i < strings.size() && i < texts.size(); ++i) strings[i].text = texts[i];
     }
 
     program.programLog.Add("  Reset patch data");
@@ -33,9 +34,10 @@ StringRecord StartingString(const Program& program, size_t index) {
     StringRecord record = index < defaults.size() ? defaults[index] : StringRecord{};
     // Extended engines take their texts from the configuration, not the table file.
     // Strings beyond the configuration's list keep the (empty) default text.
-    const SettingsMapPtr& boom = program.engine.boomStrings;
-    if (program.engine.extendedMode && boom && index < boom->size())
-        record.text = UnescapeString(boom->valueAt(index).text());
+    if (program.engine.extendedMode) {
+        const std::vector<std::string>& texts = program.engine.boomTexts();
+        if (index < texts.size()) record.text = texts[index];
+    }
     return record;
 }
 

@@ -67,12 +67,10 @@ std::vector<std::string> PatchDifferences(const Program& program) {
     Table(rows, "sound", 0, kSoundFields, p.sounds, d.sounds, &p.soundNames, &d.soundNames);
     Names(rows, "sprite", p.spriteNames, d.spriteNames);
     // An extended engine's own texts are those of its configuration, as the writer has them.
-    const SettingsMapPtr& boom = program.engine.boomStrings;
-    const bool fromConfiguration = program.engine.extendedMode && boom;
+    const bool fromConfiguration = program.engine.extendedMode && program.engine.boomStrings;
+    const std::vector<std::string>& texts = program.engine.boomTexts();
     for (size_t i = 0; i < std::min(p.strings.size(), d.strings.size()); ++i) {
-        const std::string own = fromConfiguration
-                                    ? (i < boom->size() ? UnescapeString(boom->valueAt(i).text()) : "")
-                                    : d.strings[i].text;
+        const std::string own = fromConfiguration ? (i < texts.size() ? texts[i] : "") : d.strings[i].text;
         if (p.strings[i].text != own)
             Row(rows, "string", static_cast<int64_t>(i), "text", EscapeString(p.strings[i].text));
     }

@@ -41,8 +41,8 @@ int64_t TextBlockCount(std::string_view text) {
     return count;
 }
 
-std::string NameOf(const std::vector<std::string>& names, size_t i) {
-    return i < names.size() ? names[i] : std::string();
+std::string_view NameOf(const std::vector<std::string>& names, size_t i) {
+    return i < names.size() ? std::string_view(names[i]) : std::string_view();
 }
 
 template <typename Record, size_t N>
@@ -64,9 +64,11 @@ void NamedSection(std::string& out, std::string& buffer, const char* word, int n
     for (size_t i = 0; i < count; ++i) {
         buffer.clear();
         FieldLines(buffer, fields, patch[i], defaults[i]);
-        const std::string name = NameOf(patchNames, i);
+        const std::string_view name = NameOf(patchNames, i);
         if (buffer.empty() && name == NameOf(defaultNames, i)) continue;
-        Block(out, std::string(word) + " " + std::to_string(i + numberOffset) + " (" + name + ")", buffer);
+        Block(out,
+              std::string(word) + " " + std::to_string(i + numberOffset) + " (" + std::string(name) + ")",
+              buffer);
         any = true;
     }
     if (any) out.append("\r\n\r\n");
@@ -78,18 +80,19 @@ void ThingSection(std::string& out, std::string& buffer, const Program& program)
     bool any = false;
     const size_t count = std::min(patch.things.size(), defaults.things.size());
     for (size_t i = 0; i < count; ++i) {
-        buffer.clear();
         const ThingRecord& p = patch.things[i];
         const ThingRecord& d = defaults.things[i];
+        if (p == d && NameOf(patch.thingNames, i) == NameOf(defaults.thingNames, i)) continue;
+        buffer.clear();
         for (const auto& field : kThingFields) {
             if (p.*field.member == d.*field.member) continue;
             Entry(buffer, field.label,
                   field.member == &ThingRecord::bits ? BitsToText(program.engine, p.bits)
                                                      : std::to_string(p.*field.member));
         }
-        const std::string name = NameOf(patch.thingNames, i);
+        const std::string_view name = NameOf(patch.thingNames, i);
         if (buffer.empty() && name == NameOf(defaults.thingNames, i)) continue;
-        Block(out, "Thing " + std::to_string(i + 1) + " (" + name + ")", buffer);
+        Block(out, "Thing " + std::to_string(i + 1) + " (" + std::string(name) + ")", buffer);
         any = true;
     }
     if (any) out.append("\r\n\r\n");
@@ -102,6 +105,7 @@ void NumberedSection(std::string& out, std::string& buffer, const char* word,
     bool any = false;
     const size_t count = std::min(patch.size(), defaults.size());
     for (size_t i = 0; i < count; ++i) {
+        if (patch[i] == defaults[i]) continue; // most records are unchanged
         buffer.clear();
         FieldLines(buffer, fields, patch[i], defaults[i]);
         if (buffer.empty()) continue;
@@ -137,13 +141,17 @@ void CodePointerSection(std::string& out, std::string& buffer, const Program& pr
         return;
     }
 
+    // Built at the first changed action only: most patches change none.
     std::unordered_map<int32_t, size_t> stateWithAction, pointerOfState;
-    for (size_t j = 0; j < patch.states.size(); ++j) stateWithAction.emplace(patch.states[j].baseAction, j);
-    for (size_t k = 0; k < engine.codePointerStates.size(); ++k)
-        pointerOfState.emplace(engine.codePointerStates[k], k);
     bool any = false;
     for (size_t i = 0; i < count; ++i) {
         if (patch.stateActions[i] == defaults.stateActions[i]) continue;
+        if (stateWithAction.empty()) {
+            for (size_t j = 0; j < patch.states.size(); ++j)
+                stateWithAction.emplace(patch.states[j].baseAction, j);
+            for (size_t k = 0; k < engine.codePointerStates.size(); ++k)
+                pointerOfState.emplace(engine.codePointerStates[k], k);
+        }
         const auto j = stateWithAction.find(patch.stateActions[i]);
         const auto k = pointerOfState.find(static_cast<int32_t>(i));
         if (j == stateWithAction.end() || k == pointerOfState.end()) continue;
@@ -220,7 +228,7 @@ template <typename Visit> void ChangedStrings(const Program& program, Visit visi
     if (!engine.extendedMode || !engine.boomStrings) return;
     const size_t count = std::min(engine.boomStrings->size(), patch.size());
     for (size_t i = 0; i < count; ++i)
-        if (UnescapeString(engine.boomStrings->valueAt(i).text()) != patch[i].text) visit(i);
+        if (engine.boomTexts()[i] != patch[i].text) visit(i);
 }
 
 void TextSection(std::string& out, std::string& buffer, const Program& program) {

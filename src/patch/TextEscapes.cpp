@@ -18,22 +18,68 @@ std::string Replace(std::string_view text, std::string_view from, std::string_vi
 }
 } // namespace
 
+// Each replacement of the escaped form touches only characters the others neither
+// make nor take, so one pass over the text gives what they give one after another.
 std::string EscapeString(std::string_view text) {
-    std::string s = Replace(text, "\\", "\\\\");
-    s = Replace(s, "\n", "\\n");
-    s = Replace(s, "\r", "\\r");
-    s = Replace(s, "\t", "\\t");
-    return Replace(s, "\"", "\\\"");
+    std::string out;
+    out.reserve(text.size() + text.size() / 8);
+    for (const char c : text) {
+        switch (c) {
+        case '\\':
+            out += "\\\\";
+            break;
+        case '\n':
+            out += "\\n";
+            break;
+        case '\r':
+            out += "\\r";
+            break;
+        case '\t':
+            out += "\\t";
+            break;
+        case '"':
+            out += "\\\"";
+            break;
+        default:
+            out.push_back(c);
+        }
+    }
+    return out;
 }
 
-// The replacements run one after another over the whole text, so an escaped backslash
-// followed by n also turns into a line feed: the format has always read it that way.
+// The format has always read an escaped text as replacements one after another: first
+// each pair of backslashes becomes one, then each backslash before n, r, t or a double
+// quote becomes that character. So an escaped backslash followed by n also turns into
+// a line feed. The later replacements cannot meet each other's results, so two passes
+// give the same.
 std::string UnescapeString(std::string_view text) {
-    std::string s = Replace(text, "\\\\", "\\");
-    s = Replace(s, "\\n", "\n");
-    s = Replace(s, "\\r", "\r");
-    s = Replace(s, "\\t", "\t");
-    return Replace(s, "\\\"", "\"");
+    if (text.find('\\') == std::string_view::npos) return std::string(text);
+    std::string single;
+    single.reserve(text.size());
+    for (size_t i = 0; i < text.size(); ++i) {
+        single.push_back(text[i]);
+        if (text[i] == '\\' && i + 1 < text.size() && text[i + 1] == '\\') ++i;
+    }
+    std::string out;
+    out.reserve(single.size());
+    for (size_t i = 0; i < single.size(); ++i) {
+        const char c = single[i];
+        if (c == '\\' && i + 1 < single.size()) {
+            const char next = single[i + 1];
+            const char plain = next == 'n'   ? '\n'
+                               : next == 'r' ? '\r'
+                               : next == 't' ? '\t'
+                               : next == '"' ? '"'
+                                             : 0;
+            if (plain) {
+                out.push_back(plain);
+                ++i;
+                continue;
+            }
+        }
+        out.push_back(c);
+    }
+    return out;
 }
 
 std::string AddDisplayBreaks(std::string_view text) {
