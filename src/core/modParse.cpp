@@ -192,18 +192,20 @@ int32_t RoundToInt32(double value) {
 
 int32_t LeadingInt32(std::string_view text) {
     // Patches are mostly "key = 123" lines; up to nine digits cannot leave 32 bits.
-    size_t i = 0;
-    const bool negative = !text.empty() && text[0] == '-';
-    if (negative || (!text.empty() && text[0] == '+')) ++i;
-    const size_t first = i;
+    const char* p = text.data();
+    const char* const end = p + text.size();
+    const bool negative = p < end && *p == '-';
+    if (negative || (p < end && *p == '+')) ++p;
+    const char* const first = p;
+    const char* const last = end - first > 9 ? first + 9 : end;
     int64_t value = 0;
-    while (i < text.size() && i - first < 10 && IsDigit(text[i])) value = value * 10 + (text[i++] - '0');
-    const size_t digits = i - first;
-    if (digits > 0 && digits < 10) {
-        const char next = i < text.size() ? text[i] : ' ';
+    for (unsigned d; p < last && (d = static_cast<unsigned char>(*p) - unsigned{'0'}) < 10; ++p)
+        value = value * 10 + d;
+    if (p > first) {
+        const char next = p < end ? *p : ' ';
         const bool numberGoesOn = IsDigit(next) || next == '.' || next == 'e' || next == 'E' || next == 'd' ||
                                   next == 'D' || IsSkipped(next);
-        if (i == text.size() || !numberGoesOn) return static_cast<int32_t>(negative ? -value : value);
+        if (p == end || !numberGoesOn) return static_cast<int32_t>(negative ? -value : value);
     }
     return RoundToInt32(LeadingNumber(text));
 }

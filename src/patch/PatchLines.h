@@ -21,6 +21,12 @@ inline std::string_view StripBlanks(std::string_view text) {
     return text.substr(first, last - first);
 }
 
+inline std::string_view StripTrailingBlanks(std::string_view text) {
+    size_t last = text.size();
+    while (last > 0 && IsBlank(text[last - 1])) --last;
+    return text.substr(0, last);
+}
+
 inline std::string_view StripLeadingBlanks(std::string_view text) {
     size_t first = 0;
     while (first < text.size() && IsBlank(text[first])) ++first;
@@ -71,7 +77,8 @@ private:
 
 // The words of a line without "=": a run of blanks outside parentheses separates two
 // words, "(" and ")" group blanks into a word and are dropped, "#" ends the line.
-// Storage is reused from line to line.
+// A word that is one run of the line is a view into it; only a word pieced together
+// from several runs ("ab(cd)") is copied, into storage reused from line to line.
 class WordList {
 public:
     void split(std::string_view line);
@@ -79,62 +86,93 @@ public:
     bool empty() const { return count_ == 0; }
     // The i-th word, or "" past the last one.
     std::string_view operator[](size_t i) const {
-        return i < count_ ? std::string_view(words_[i]) : std::string_view();
+        if (i >= count_) return {};
+        const Word& w = words_[i];
+        return w.owned < 0 ? w.view : std::string_view(owned_[static_cast<size_t>(w.owned)]);
     }
 
 private:
-    std::string& startWord();
-    std::vector<std::string> words_;
-    size_t count_ = 0;
+    struct Word {
+        std::string_view view;
+        int owned = -1; // index into owned_ once the word is pieced together
+    };
+    Word& startWord();
+    int newOwned();
+    std::vector<Word> words_;
+    std::vector<std::string> owned_;
+    size_t count_ = 0, ownedCount_ = 0;
 };
 
-inline std::string& WordList::startWord() {
+inline WordList::Word& WordList::startWord() {
     if (count_ == words_.size()) words_.emplace_back();
-    std::string& w = words_[count_++];
-    w.clear();
+    Word& w = words_[count_++];
+    w = Word{};
     return w;
+}
+
+inline int WordList::newOwned() {
+    if (ownedCount_ == owned_.size()) owned_.emplace_back();
+    owned_[ownedCount_].clear();
+    return static_cast<int>(ownedCount_++);
 }
 
 inline void WordList::split(std::string_view line) {
     count_ = 0;
+    ownedCount_ = 0;
+    const char* p = line.data();
+    const char* const end = p + line.size();
+    // Characters that do not end a run: not blank, "#", "(" or ")".
+    const auto plain = [](char c) { return !IsBlank(c) && c != '#' && c != '(' && c != ')'; };
     bool inParens = false;
-    bool started = false; // a word is in progress (characters or parentheses seen)
-    std::string* word = nullptr;
-    auto finish = [&]() {
-        if (!started) return;
-        const std::string_view stripped = StripBlanks(*word);
-        if (stripped.size() != word->size()) *word = std::string(stripped);
-        started = false;
-    };
-    for (size_t i = 0; i < line.size();) {
-        const char c = line[i];
-        if (c == '#') break;
-        if (IsBlank(c) && !inParens) {
-            finish();
-            ++i;
-            continue;
+    for (;;) {
+        // Between words the parentheses are always closed.
+        while (p < end && IsBlank(*p)) ++p;
+        if (p == end || *p == '#') return;
+        Word& word = startWord();
+        bool pieced = false, endedByBlank = false;
+        for (;;) {
+            if (p == end || *p == '#') break;
+            const char c = *p;
+            if (c == '(' || c == ')') {
+                inParens = c == '(';
+                ++p;
+                continue;
+            }
+            if (!inParens && IsBlank(c)) {
+                endedByBlank = true;
+                break;
+            }
+            // The run of characters up to the next one that means something.
+            const char* q = p + 1;
+            if (inParens)
+                while (q < end && (plain(*q) || IsBlank(*q))) ++q;
+            else
+                while (q < end && plain(*q)) ++q;
+            const std::string_view run(p, static_cast<size_t>(q - p));
+            if (!pieced) {
+                word.view = run;
+            } else {
+                if (word.owned < 0) {
+                    word.owned = newOwned();
+                    owned_[static_cast<size_t>(word.owned)].assign(word.view);
+                }
+                owned_[static_cast<size_t>(word.owned)].append(run);
+            }
+            pieced = true;
+            p = q;
         }
-        if (!started) {
-            word = &startWord();
-            started = true;
+        if (word.owned < 0) {
+            word.view = StripBlanks(word.view);
+        } else {
+            std::string& text = owned_[static_cast<size_t>(word.owned)];
+            const std::string_view stripped = StripBlanks(text);
+            if (stripped.size() != text.size()) text = std::string(stripped);
         }
-        if (c == '(' || c == ')') {
-            inParens = c == '(';
-            ++i;
-            continue;
+        // At the end of the line an empty word is not kept.
+        if (!endedByBlank) {
+            if ((*this)[count_ - 1].empty()) --count_;
+            return;
         }
-        // The run of characters up to the next one that means something.
-        size_t end = i + 1;
-        while (end < line.size() && line[end] != '#' && line[end] != '(' && line[end] != ')' &&
-               (inParens || !IsBlank(line[end])))
-            ++end;
-        word->append(line.substr(i, end - i));
-        i = end;
-    }
-    // At the end of the line an empty word is not kept.
-    if (started) {
-        finish();
-        if (words_[count_ - 1].empty()) --count_;
     }
 }
 

@@ -6,32 +6,55 @@
 #include "engine/Flags.h"
 #include "patch/PatchLines.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
 
 namespace patchlookup {
 namespace {
 
 // A handful of fixed labels: grouped by length, which mostly leaves one candidate to
-// compare, cheaper than hashing every key of a large patch.
+// compare, cheaper than hashing every key of a large patch. Labels are compared eight
+// bytes at a time, without a call.
 class LabelIndex {
 public:
     void add(std::string upper, int index) {
         if (upper.size() >= kMaxLength) return;
-        for (const auto& [label, i] : byLength_[upper.size()])
-            if (label == upper) return; // the first of equal labels wins
-        byLength_[upper.size()].emplace_back(std::move(upper), index);
+        for (const Label& label : byLength_[upper.size()])
+            if (label.matches(upper)) return; // the first of equal labels wins
+        Label label;
+        std::memcpy(label.words.data(), upper.data(), upper.size());
+        label.index = index;
+        byLength_[upper.size()].push_back(label);
     }
     int find(std::string_view key) const {
         if (key.size() >= kMaxLength) return -1;
-        for (const auto& [label, i] : byLength_[key.size()])
-            if (key == label) return i;
+        for (const Label& label : byLength_[key.size()])
+            if (label.matches(key)) return label.index;
         return -1;
     }
 
 private:
     static constexpr size_t kMaxLength = 40;
-    std::array<std::vector<std::pair<std::string, int>>, kMaxLength> byLength_;
+    struct Label {
+        std::array<uint64_t, kMaxLength / 8> words{}; // the text, zero-padded
+        int index = 0;
+        // `key` has this label's length.
+        bool matches(std::string_view key) const {
+            size_t i = 0;
+            for (; i + 8 <= key.size(); i += 8) {
+                uint64_t w;
+                std::memcpy(&w, key.data() + i, 8);
+                if (w != words[i / 8]) return false;
+            }
+            if (i == key.size()) return true;
+            uint64_t w = 0;
+            std::memcpy(&w, key.data() + i, key.size() - i);
+            return w == words[i / 8];
+        }
+    };
+    std::array<std::vector<Label>, kMaxLength> byLength_;
 };
 
 template <typename Fields> LabelIndex FieldLabels(const Fields& fields) {

@@ -9,8 +9,11 @@
 #include "patch/modPatchFiles.h"
 
 #include <algorithm>
+#include <array>
 #include <cctype>
+#include <charconv>
 #include <cmath>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -60,12 +63,63 @@ const Keyword* FindKeyword(std::string_view upperWord) {
     return nullptr;
 }
 
+void UpperInto(char* to, std::string_view text) {
+    const char* from = text.data();
+    const char* end = from + text.size();
+    // Eight bytes at a time: a byte gets its 0x20 bit flipped when it is 'a' to 'z'.
+    constexpr uint64_t kOnes = 0x0101010101010101ull, kLow7 = 0x7f * kOnes, kHigh = 0x80 * kOnes;
+    for (; end - from >= 8; from += 8, to += 8) {
+        uint64_t w;
+        std::memcpy(&w, from, 8);
+        const uint64_t seven = w & kLow7;
+        const uint64_t fromA = seven + (0x80 - 'a') * kOnes;     // high bit: at least 'a'
+        const uint64_t pastZ = seven + (0x80 - 'z' - 1) * kOnes; // high bit: beyond 'z'
+        w ^= ((fromA ^ pastZ) & ~w & kHigh) >> 2;
+        std::memcpy(to, &w, 8);
+    }
+    static constexpr auto kUpper = [] {
+        std::array<char, 256> t{};
+        for (int c = 0; c < 256; ++c) t[c] = static_cast<char>(c >= 'a' && c <= 'z' ? c - ('a' - 'A') : c);
+        return t;
+    }();
+    for (; from < end; ++from) *to++ = kUpper[static_cast<unsigned char>(*from)];
+}
+
 void UpperInto(std::string& out, std::string_view text) {
     out.resize(text.size());
-    for (size_t i = 0; i < text.size(); ++i) {
-        const unsigned char c = static_cast<unsigned char>(text[i]);
-        out[i] = static_cast<char>(static_cast<unsigned>(c - 'a') < 26u ? c - ('a' - 'A') : c);
+    UpperInto(out.data(), text);
+}
+
+// A key or word in upper case, in room of its own for the usual short ones.
+class UpperText {
+public:
+    void set(std::string_view text) {
+        if (text.size() <= buffer_.size()) {
+            UpperInto(buffer_.data(), text);
+            view_ = std::string_view(buffer_.data(), text.size());
+        } else {
+            UpperInto(long_, text);
+            view_ = long_;
+        }
     }
+    operator std::string_view() const { return view_; }
+    std::string_view view() const { return view_; }
+    size_t size() const { return view_.size(); }
+    char operator[](size_t i) const { return view_[i]; }
+
+private:
+    std::array<char, 64> buffer_;
+    std::string long_;
+    std::string_view view_;
+};
+
+// The block name of the diagnostics, "Thing 12", built in the reader's own string.
+void AssignBlockName(std::string& out, std::string_view what, int64_t number) {
+    out.assign(what);
+    out += ' ';
+    char digits[24];
+    const auto end = std::to_chars(digits, digits + sizeof digits, number).ptr;
+    out.append(digits, end);
 }
 
 std::string Quoted(std::string_view text) {
@@ -88,6 +142,31 @@ bool IsHeaderWithEqualsInName(std::string_view line, size_t eq) {
 // An index is valid for a table of `size` entries.
 bool InTable(int64_t index, size_t size) {
     return index >= 0 && static_cast<uint64_t>(index) < size;
+}
+
+// The table a record field's number names, by its label.
+enum class NamedTable { None, Frame, Sound, Sprite };
+
+NamedTable NamedTableOf(std::string_view label) {
+    const auto endsWith = [&](std::string_view tail) {
+        return label.size() >= tail.size() && label.substr(label.size() - tail.size()) == tail;
+    };
+    if (endsWith(" frame")) return NamedTable::Frame;
+    if (endsWith(" sound")) return NamedTable::Sound;
+    if (label == "Sprite number"sv) return NamedTable::Sprite;
+    return NamedTable::None;
+}
+
+// The same for every field of a record, worked out once.
+template <typename Record, size_t N>
+const std::array<NamedTable, N>& NamedTables(const std::array<RecordField<Record>, N>& fields) {
+    static const std::array<NamedTable, N> named = [&] {
+        std::array<NamedTable, N> out{};
+        for (size_t i = 0; i < N; ++i)
+            out[i] = fields[i].label ? NamedTableOf(fields[i].label) : NamedTable::None;
+        return out;
+    }();
+    return named;
 }
 
 // Blocks of table entries end at an empty line, as engines read them; the sections
@@ -135,13 +214,14 @@ private:
     std::optional<std::string_view> nameWord(std::string_view stripped) const;
     void setPointerBlock(int line);
 
-    std::string handleEntry(int line, std::string_view key, std::string_view value);
-    std::string handleHeader(int line, std::string_view stripped);
+    // These return the failure message of the read, or null to go on.
+    const char* handleEntry(int line, std::string_view key, std::string_view value);
+    const char* handleHeader(int line, std::string_view stripped);
     void handleParLine(int line, size_t firstNumberWord);
-    std::string handleText(int line);
+    const char* handleText(int line);
     void applyEntry(int line, std::string_view value);
     void storeEntry(int line, std::string_view value);
-    bool namesAnEntry(int line, std::string_view label, int32_t value);
+    bool namesAnEntry(int line, const char* label, NamedTable named, int32_t value);
     void applyString(int line, std::string_view value);
     void applyCodePointer(int line, std::string_view value);
     void setBlockIndex(int line, const char* what, std::string_view numberWord, int64_t offset, size_t size);
@@ -165,20 +245,24 @@ private:
 
     patchlines::WordList words_;
     std::string_view rawKey_; // the entry's text before "=", blanks before "=" included
-    std::string upperKey_;
-    std::string upperWord_;
+    std::string_view key_;    // the same without those blanks
+    UpperText upperKey_;
+    UpperText upperWord_;
 
     // Built on first use, once per read.
     std::optional<patchlookup::FlagIndex> flags_;
-    std::optional<ViewIndex> mnemonics_, stringKeys_, defaultTexts_;
+    std::optional<ViewIndex> mnemonics_;
+    // Views into the default tables and the engine's string list, which outlive the read.
+    std::optional<std::unordered_map<std::string_view, size_t>> stringKeys_, defaultTexts_;
     std::vector<std::string> unknownFlags_;
 };
 
 std::string Reader::run() {
+    constexpr std::string_view header = kPatchHeader;
     while (!cursor_.atEnd()) {
         const int line = cursor_.lineNumber();
         std::string_view stripped = StripBlanks(cursor_.next());
-        if (stripped == kPatchHeader) {
+        if (stripped == header) {
             headerSeen_ = true;
             stripped = {};
         }
@@ -193,15 +277,16 @@ std::string Reader::run() {
         }
 
         const size_t eq = stripped.find('=');
-        std::string error;
+        const char* error = nullptr;
         if (eq != std::string_view::npos && !IsHeaderWithEqualsInName(stripped, eq)) {
+            // The stripped line has no blanks before its key or after its value.
             rawKey_ = stripped.substr(0, eq);
-            error =
-                handleEntry(line, StripBlanks(stripped.substr(0, eq)), StripBlanks(stripped.substr(eq + 1)));
+            key_ = patchlines::StripTrailingBlanks(rawKey_);
+            error = handleEntry(line, key_, StripLeadingBlanks(stripped.substr(eq + 1)));
         } else {
             error = handleHeader(line, stripped);
         }
-        if (!error.empty()) return error;
+        if (error) return error;
     }
     if (!headerSeen_) return "Invalid patch file.";
     return {};
@@ -221,64 +306,67 @@ void Reader::endBlock(int line) {
     blockValid_ = false;
 }
 
-std::string Reader::handleEntry(int line, std::string_view key, std::string_view value) {
-    UpperInto(upperKey_, key);
-    if (block_ == Block::Pars && std::string_view(upperKey_) == "PAR"sv) {
+const char* Reader::handleEntry(int line, std::string_view key, std::string_view value) {
+    upperKey_.set(key);
+    if (block_ == Block::Pars && upperKey_.view() == "PAR"sv) {
         words_.split(value);
         handleParLine(line, 0);
-        return {};
+        return nullptr;
     }
-    if (std::string_view(upperKey_) == "DOOM VERSION"sv) {
+    if (upperKey_.view() == "DOOM VERSION"sv) {
         const double v = modParse::LeadingNumber(value);
         if (v != std::floor(v) || v < -32768 || v > 32767 || !engine_.readsVersion(static_cast<int>(v))) {
             if (!importing()) return "Patch file version does not match engine version.";
             remark(line, "Doom version " + Quoted(value) +
                              " is not one this engine reads; taken as information only");
-            return {};
+            return nullptr;
         }
         versionSeen_ = true;
         patch_.patchEngineVersion = static_cast<int16_t>(v);
-        return {};
+        return nullptr;
     }
-    if (std::string_view(upperKey_) == "PATCH FORMAT"sv) {
+    if (upperKey_.view() == "PATCH FORMAT"sv) {
         if (modParse::LeadingNumber(value) != 6) {
             if (!importing()) return "Unsupported patch format.";
             remark(line, "Patch format " + Quoted(value) + " is not 6; read as format 6");
-            return {};
+            return nullptr;
         }
         formatSeen_ = true;
-        return {};
+        return nullptr;
     }
-    if (std::string_view(upperKey_) == "ENGINE CONFIG"sv || std::string_view(upperKey_) == "IWAD"sv ||
-        std::string_view(upperKey_) == "DATA WAD"sv)
-        return {};
+    if (upperKey_.view() == "ENGINE CONFIG"sv || upperKey_.view() == "IWAD"sv ||
+        upperKey_.view() == "DATA WAD"sv)
+        return nullptr;
     if (!versionsSeen()) {
         note(line, "entry before the version lines");
-        return {};
+        return nullptr;
     }
     applyEntry(line, value);
-    return {};
+    return nullptr;
 }
 
-std::string Reader::handleHeader(int line, std::string_view stripped) {
+const char* Reader::handleHeader(int line, std::string_view stripped) {
     words_.split(stripped);
-    if (words_.empty()) return {};
-    UpperInto(upperWord_, words_[0]);
-    const Keyword* keyword = FindKeyword(upperWord_);
+    if (words_.empty()) return nullptr;
+    upperWord_.set(words_[0]);
+    const Keyword* keyword = FindKeyword(upperWord_.view());
     if (!keyword) {
-        if (block_ == Block::Pars && std::string_view(upperWord_) == "PAR"sv) {
+        if (block_ == Block::Pars && upperWord_.view() == "PAR"sv) {
             handleParLine(line, 1);
         } else {
             note(line, "unknown block " + Quoted(words_[0]));
         }
-        return {};
+        return nullptr;
     }
 
     block_ = keyword->block;
     blockValid_ = false;
     blockIndex_ = 0;
-    blockName_ = std::string(words_[0]);
-    if (!words_[1].empty()) blockName_ += " " + std::string(words_[1]);
+    blockName_.assign(words_[0]);
+    if (!words_[1].empty()) {
+        blockName_ += ' ';
+        blockName_ += words_[1];
+    }
     // A header without a name keeps the entry's current one.
     const std::optional<std::string_view> name = nameWord(stripped);
     const bool named = name.has_value();
@@ -314,8 +402,8 @@ std::string Reader::handleHeader(int line, std::string_view stripped) {
         break;
     case Block::Text:
         blockValid_ = true;
-        UpperInto(upperKey_, stripped.substr(0, 4));
-        if (!versionsSeen() || std::string_view(upperKey_) != "TEXT"sv) break;
+        upperKey_.set(stripped.substr(0, 4));
+        if (!versionsSeen() || upperKey_.view() != "TEXT"sv) break;
         if (words_.size() < 2) {
             note(line, "Text block header without a number");
             break;
@@ -329,7 +417,7 @@ std::string Reader::handleHeader(int line, std::string_view stripped) {
         blockValid_ = true;
         break;
     }
-    return {};
+    return nullptr;
 }
 
 // The name of a Thing, Weapon or Ammo header: its third word, also when "()" leaves
@@ -377,7 +465,7 @@ void Reader::setBlockIndex(int line, const char* what, std::string_view numberWo
         return;
     }
     const int64_t number = modParse::LeadingInt32(numberWord);
-    blockName_ = std::string(what) + " " + std::to_string(number);
+    AssignBlockName(blockName_, what, number);
     blockIndex_ = number + offset;
     blockValid_ = InTable(blockIndex_, size);
     if (!blockValid_) note(line, std::string(what) + " " + std::to_string(number) + " is outside the table");
@@ -397,7 +485,7 @@ void Reader::handleParLine(int line, size_t firstNumberWord) {
     par.seconds = modParse::LeadingInt32(words_[w]);
 }
 
-std::string Reader::handleText(int line) {
+const char* Reader::handleText(int line) {
     const int32_t oldCount = modParse::LeadingInt32(words_[1]);
     const int32_t newCount = words_.size() > 2 ? modParse::LeadingInt32(words_[2]) : 0;
     size_t pos = cursor_.position();
@@ -405,17 +493,16 @@ std::string Reader::handleText(int line) {
     bool completeOld = false, completeNew = false;
     std::string oldText = ReadPatchText(oldCount, bytes_, pos, &completeOld);
     std::string newText = ReadPatchText(newCount, bytes_, pos, &completeNew);
-    int linesPassed = 0;
-    for (size_t i = start; i < pos; ++i)
-        if (bytes_[i] == '\n') ++linesPassed;
-    cursor_.skipTo(pos, linesPassed);
+    const auto passed = bytes_.substr(start, pos - start);
+    cursor_.skipTo(pos, static_cast<int>(std::count(passed.begin(), passed.end(), '\n')));
     if (!completeOld || !completeNew) {
         note(line, "text block runs past the end of the file");
-        return {};
+        return nullptr;
     }
 
     if (!defaultTexts_) {
         defaultTexts_.emplace();
+        defaultTexts_->reserve(defaults_.strings.size());
         for (size_t i = 0; i < defaults_.strings.size(); ++i)
             defaultTexts_->emplace(defaults_.strings[i].text, i);
     }
@@ -423,20 +510,21 @@ std::string Reader::handleText(int line) {
     if (hit == defaultTexts_->end() || !InTable(static_cast<int64_t>(hit->second), tables_.strings.size())) {
         if (!importing()) return "Could not find string replacement.";
         note(line, "no text of the engine is the old text of this Text block");
-        return {};
+        return nullptr;
     }
     StringRecord& target = tables_.strings[hit->second];
     target.length = static_cast<int32_t>(newText.size());
     target.text = std::move(newText);
-    return {};
+    return nullptr;
 }
 
 void Reader::applyEntry(int line, std::string_view value) {
     const size_t found = diagnostics_.size();
     storeEntry(line, value);
     if (diagnostics_.size() != found || !ReadsKeyBeforeOneBlank(block_) || rawKey_.empty()) return;
+    // Mostly the key ends in its one blank, and the two are the same bytes.
     const std::string_view engineKey = rawKey_.substr(0, rawKey_.size() - 1);
-    if (engineKey != StripBlanks(rawKey_))
+    if (!(key_.data() == engineKey.data() && key_.size() == engineKey.size()) && engineKey != key_)
         remark(line,
                "read as written; with no single blank before \"=\", Boom-family engines read the key as " +
                    Quoted(engineKey) + " and apply nothing");
@@ -444,23 +532,26 @@ void Reader::applyEntry(int line, std::string_view value) {
 
 // A field that names a frame, sound or sprite takes only one of the engine's tables: an
 // engine given a patch that names one beyond them stops or misbehaves.
-bool Reader::namesAnEntry(int line, std::string_view label, int32_t value) {
-    const auto endsWith = [&](std::string_view tail) {
-        return label.size() >= tail.size() && label.substr(label.size() - tail.size()) == tail;
-    };
+bool Reader::namesAnEntry(int line, const char* label, NamedTable named, int32_t value) {
     const char* what = nullptr;
     size_t size = 0;
-    if (endsWith(" frame")) {
+    switch (named) {
+    case NamedTable::None:
+        return true;
+    case NamedTable::Frame:
         what = "frame";
         size = tables_.states.size();
-    } else if (endsWith(" sound")) {
+        break;
+    case NamedTable::Sound:
         what = "sound";
         size = tables_.sounds.size();
-    } else if (label == "Sprite number"sv) {
+        break;
+    case NamedTable::Sprite:
         what = "sprite";
         size = tables_.spriteNames.size();
+        break;
     }
-    if (!what || InTable(value, size)) return true;
+    if (InTable(value, size)) return true;
     note(line, Quoted(label) + " " + std::to_string(value) + " names no " + what + " of the table");
     return false;
 }
@@ -478,7 +569,7 @@ void Reader::storeEntry(int line, std::string_view value) {
         return;
     }
     const size_t i = static_cast<size_t>(blockIndex_);
-    auto unknownKey = [&]() { note(line, "unknown key " + Quoted(upperKey_)); };
+    auto unknownKey = [&]() { note(line, "unknown key " + Quoted(upperKey_.view())); };
     switch (block_) {
     case Block::Thing: {
         const int f = patchlookup::ThingFieldIndex(upperKey_);
@@ -490,7 +581,8 @@ void Reader::storeEntry(int line, std::string_view value) {
             for (const std::string& name : unknownFlags_) note(line, "unknown flag name " + Quoted(name));
         } else {
             const int32_t v = modParse::LeadingInt32(value);
-            if (namesAnEntry(line, kThingFields[f].label, v)) tables_.things[i].*kThingFields[f].member = v;
+            if (namesAnEntry(line, kThingFields[f].label, NamedTables(kThingFields)[f], v))
+                tables_.things[i].*kThingFields[f].member = v;
         }
         return;
     }
@@ -498,7 +590,8 @@ void Reader::storeEntry(int line, std::string_view value) {
         const int f = patchlookup::StateFieldIndex(upperKey_);
         if (f < 0) return unknownKey();
         const int32_t v = modParse::LeadingInt32(value);
-        if (namesAnEntry(line, kStateFields[f].label, v)) tables_.states[i].*kStateFields[f].member = v;
+        if (namesAnEntry(line, kStateFields[f].label, NamedTables(kStateFields)[f], v))
+            tables_.states[i].*kStateFields[f].member = v;
         return;
     }
     case Block::Sound: {
@@ -511,7 +604,8 @@ void Reader::storeEntry(int line, std::string_view value) {
         const int f = patchlookup::WeaponFieldIndex(upperKey_);
         if (f < 0) return unknownKey();
         const int32_t v = modParse::LeadingInt32(value);
-        if (namesAnEntry(line, kWeaponFields[f].label, v)) tables_.weapons[i].*kWeaponFields[f].member = v;
+        if (namesAnEntry(line, kWeaponFields[f].label, NamedTables(kWeaponFields)[f], v))
+            tables_.weapons[i].*kWeaponFields[f].member = v;
         return;
     }
     case Block::Ammo: {
@@ -536,7 +630,7 @@ void Reader::storeEntry(int line, std::string_view value) {
         return;
     }
     case Block::Pointer: {
-        if (std::string_view(upperKey_) != "CODEP FRAME"sv) return unknownKey();
+        if (upperKey_.view() != "CODEP FRAME"sv) return unknownKey();
         const int64_t k = modParse::LeadingInt32(value);
         if (!InTable(k, tables_.states.size())) {
             note(line, "Codep Frame " + std::to_string(k) + " is outside the table");
@@ -553,18 +647,18 @@ void Reader::storeEntry(int line, std::string_view value) {
     case Block::Text:
     case Block::Pars:
     case Block::None:
-        note(line, "unknown key " + Quoted(upperKey_));
+        note(line, "unknown key " + Quoted(upperKey_.view()));
         return;
     }
 }
 
 void Reader::applyCodePointer(int line, std::string_view value) {
-    if (upperKey_.size() < 6 || std::string_view(upperKey_).substr(0, 5) != "FRAME"sv ||
+    if (upperKey_.size() < 6 || upperKey_.view().substr(0, 5) != "FRAME"sv ||
         !patchlines::IsBlank(upperKey_[5])) {
-        note(line, "unknown key " + Quoted(upperKey_));
+        note(line, "unknown key " + Quoted(upperKey_.view()));
         return;
     }
-    const int64_t frame = modParse::LeadingInt32(StripBlanks(std::string_view(upperKey_).substr(6)));
+    const int64_t frame = modParse::LeadingInt32(StripBlanks(upperKey_.view().substr(6)));
     if (!mnemonics_) {
         mnemonics_.emplace();
         if (engine_.codePointerMnemonics)
@@ -591,9 +685,9 @@ void Reader::applyString(int line, std::string_view value) {
             for (const auto& entry : *engine_.boomStrings) stringKeys_->emplace(entry.first, i++);
         }
     }
-    const auto hit = stringKeys_->find(upperKey_);
+    const auto hit = stringKeys_->find(upperKey_.view());
     if (hit == stringKeys_->end()) {
-        note(line, "unknown string mnemonic " + Quoted(upperKey_));
+        note(line, "unknown string mnemonic " + Quoted(upperKey_.view()));
         return;
     }
     std::string text(value);
@@ -608,7 +702,7 @@ void Reader::applyString(int line, std::string_view value) {
         last = StripBlanks(raw);
     }
     if (!InTable(static_cast<int64_t>(hit->second), tables_.strings.size())) {
-        note(line, "string " + Quoted(upperKey_) + " is outside the table");
+        note(line, "string " + Quoted(upperKey_.view()) + " is outside the table");
         return;
     }
     tables_.strings[hit->second].text = UnescapeString(text);
