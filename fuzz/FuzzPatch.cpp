@@ -1,6 +1,7 @@
 // The patch reader (opening and importing) and the header probe on any bytes, with a
-// shipped classic and a shipped extended engine. A patch that reads must write a patch
-// that opens again to the same written form, apart from what the format cannot carry:
+// shipped classic and a shipped extended engine, loaded once: every read starts from
+// the engine's own tables again. A patch that reads must write a patch that opens
+// again to the same written form, apart from what the format cannot carry:
 // in classic patches changes of a text that an earlier default text equals (a TEXT
 // block changes the first). Texts a [STRINGS] section cannot carry are left out of
 // the written form, so that form reads back exactly.
@@ -20,12 +21,21 @@ namespace {
 struct Engine {
     fuzz::QuietUser user;
     Program program{user};
+    // Default texts equal to an earlier default text: a classic patch cannot change
+    // them (a Text block changes the first).
+    std::vector<bool> sharedText;
+    // The written form of this input's open read when it read back exactly, so that an
+    // import that reads the same is not written and read back a second time.
+    std::string lastWritten;
 
     explicit Engine(const char* config) {
         program.programFolder = std::string(Z3_PROGRAM_DIR) + fileio::kSeparator;
         const std::string path = program.programFolder + "config" + fileio::kSeparator + config;
         if (!modTables::LoadEngineConfiguration(program, path) || !modTables::LoadEngineTable(program))
             fuzz::Fail(std::string("cannot load the shipped engine ") + config);
+        std::unordered_set<std::string> earlier;
+        for (const StringRecord& text : program.defaultTables.strings)
+            sharedText.push_back(!earlier.insert(text.text).second);
     }
 };
 
@@ -39,15 +49,13 @@ Engine& Extended() {
 }
 
 // Whether the written form of the tables can be expected to read back unchanged.
-bool WritesBackExactly(const Program& program) {
+bool WritesBackExactly(const Engine& engine) {
+    const Program& program = engine.program;
+    if (program.engine.extendedMode) return true;
     const auto& patch = program.patchTables.strings;
     const auto& defaults = program.defaultTables.strings;
-    if (program.engine.extendedMode) return true;
-    std::unordered_set<std::string> earlier;
-    for (size_t i = 0; i < patch.size() && i < defaults.size(); ++i) {
-        const bool shared = !earlier.insert(defaults[i].text).second;
-        if (shared && patch[i].text != defaults[i].text) return false;
-    }
+    for (size_t i = 0; i < patch.size() && i < defaults.size(); ++i)
+        if (engine.sharedText[i] && patch[i].text != defaults[i].text) return false;
     return true;
 }
 
@@ -61,12 +69,15 @@ void ReadWith(Engine& engine, std::string_view bytes, modPatchFiles::ReadMode mo
         fuzz::Expect(mode == modPatchFiles::ReadMode::Open ||
                          !modPatchFiles::ImportRefusal(bytes, "fuzz.deh").empty(),
                      "an import is refused for another reason than not being text");
+        engine.lastWritten.clear();
         return;
     }
 
     const modPatchFiles::PatchInfoLines info{"doom2.wad", std::string("data.wad")};
     const std::string written = modPatchFiles::PatchFileText(program, info);
-    const bool exact = WritesBackExactly(program);
+    // An import that read what the open read writes the same and reads back the same.
+    if (mode == modPatchFiles::ReadMode::Import && written == engine.lastWritten) return;
+    const bool exact = WritesBackExactly(engine);
 
     (void)modPatchFiles::ProbePatchBytes(written, "written.deh");
     fuzz::Expect(modPatchFiles::ReadPatchBytes(program, written, "written.deh"),
@@ -74,6 +85,7 @@ void ReadWith(Engine& engine, std::string_view bytes, modPatchFiles::ReadMode mo
     if (exact)
         fuzz::Expect(modPatchFiles::PatchFileText(program, info) == written,
                      "a written patch does not read back to the same patch");
+    engine.lastWritten = exact ? written : std::string();
 }
 
 } // namespace
@@ -87,9 +99,10 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string_view bytes = fuzz::Bytes(data, size);
     (void)modPatchFiles::ProbePatchBytes(bytes, "fuzz.deh");
-    for (const auto mode : {modPatchFiles::ReadMode::Open, modPatchFiles::ReadMode::Import}) {
-        ReadWith(Classic(), bytes, mode);
-        ReadWith(Extended(), bytes, mode);
+    for (Engine* engine : {&Classic(), &Extended()}) {
+        engine->lastWritten.clear();
+        for (const auto mode : {modPatchFiles::ReadMode::Open, modPatchFiles::ReadMode::Import})
+            ReadWith(*engine, bytes, mode);
     }
     return 0;
 }
