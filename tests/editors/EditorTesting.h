@@ -8,7 +8,9 @@
 #include "resources/BassApi.h"
 #include "support/WadBuilder.h"
 
+#include <QAbstractItemView>
 #include <QAction>
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiSubWindow>
@@ -95,6 +97,25 @@ inline void TypeInto(QLineEdit* field, const QString& text) {
         else
             QTest::sendKeyEvent(QTest::Click, field, Qt::Key_unknown, QString(c), Qt::NoModifier);
     }
+}
+
+// Clicks row `row` of a list (with `modifiers` held) as the user does, scrolled into
+// view first.
+inline void ClickListRow(QAbstractItemView* list, int row, Qt::KeyboardModifiers modifiers = {}) {
+    const QModelIndex index = list->model()->index(row, 0);
+    ASSERT_TRUE(index.isValid()) << "row " << row;
+    list->scrollTo(index);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, modifiers, list->visualRect(index).center());
+}
+
+// Picks row `row` of a drop-down as a user who steps onto it with the arrow keys does:
+// the box reports it chosen, not just shown.
+inline void ChooseRow(QComboBox* combo, int row) {
+    ASSERT_GE(combo->count(), 2);
+    ASSERT_LT(row, combo->count());
+    combo->setCurrentIndex(row > 0 ? row - 1 : 1);
+    QTest::keyClick(combo, row > 0 ? Qt::Key_Down : Qt::Key_Up);
+    ASSERT_EQ(row, combo->currentIndex());
 }
 
 // A control of an editor window: its objectName, its Qt class, the text of the label

@@ -10,6 +10,7 @@
 #include "editors/frmPropSound.h"
 #include "engine/modTables.h"
 #include "support/LogLines.h"
+#include "support/ScriptedProperties.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -104,36 +105,6 @@ std::vector<std::string> SoundBlocks(const std::string& patch) {
     }
     return blocks;
 }
-
-// Stands in for the sound properties dialog: each expected call gives the caption it
-// must show and the answer; an unexpected call or an unused answer fails the test.
-struct ScriptedSoundProperties : SoundProperties {
-    struct Call {
-        std::string caption;
-        std::optional<SoundRecord> answer;
-    };
-    std::deque<Call> expected;
-    std::vector<SoundRecord> shown;
-
-    explicit ScriptedSoundProperties(ShellWorld& world) { world.app->editorLinks().soundProperties = this; }
-    ~ScriptedSoundProperties() override {
-        for (const Call& c : expected) ADD_FAILURE() << "The dialog was never opened for " << c.caption;
-    }
-    void expect(const std::string& caption, std::optional<SoundRecord> answer) {
-        expected.push_back({caption, answer});
-    }
-    std::optional<SoundRecord> editSound(const QString& caption, const SoundRecord& sound) override {
-        if (expected.empty()) {
-            ADD_FAILURE() << "Unexpected dialog " << caption.toStdString();
-            return std::nullopt;
-        }
-        const Call call = expected.front();
-        expected.pop_front();
-        EXPECT_EQ(call.caption, caption.toStdString());
-        shown.push_back(sound);
-        return call.answer;
-    }
-};
 
 const std::string kHeader = "Patch File for DeHackEd v3.0\r\nDoom version = 19\r\nPatch format = 6\r\n\r\n";
 
@@ -287,7 +258,7 @@ TEST(SoundEditor, OpensOnlyASelectedRealSoundAndStoresTheAnswerAsItIs) {
     ShellWorld world(true);
     StartWithNewPatch(world, kDoomRow);
     ShowEditor(world);
-    ScriptedSoundProperties dialog(world);
+    ScriptedSoundProperties dialog(world.app->editorLinks());
     frmEditSounds& editor = Editor(world);
 
     // Nothing selected, the empty sound, numbers outside the table: no dialog.
@@ -523,7 +494,7 @@ TEST(SoundEditor, TheRightButtonPlaysTheRowWithoutTouchingTheSelection) {
     world.makeAudio = [audio] { return std::unique_ptr<BassApi>(audio); };
     StartWithNewPatch(world, kDoomRow);
     ShowEditor(world);
-    ScriptedSoundProperties dialog(world); // and no dialog expected
+    ScriptedSoundProperties dialog(world.app->editorLinks()); // and no dialog expected
 
     ClickRow(world, kDoorOpen);
     RightClickRow(world, kPistol);

@@ -9,6 +9,7 @@
 #include "engine/modTables.h"
 #include "patch/TextEscapes.h"
 #include "support/RealEngines.h"
+#include "support/ScriptedProperties.h"
 
 #include <QFont>
 #include <QFontInfo>
@@ -62,28 +63,6 @@ bool StringsAsTheyStart(ShellWorld& world) {
         if (!(strings[i] == modTables::StartingString(world.program(), i))) return false;
     return true;
 }
-
-// Stands in for the string properties dialog: answers are queued; a call without an
-// answer, and an answer left unused, fail the test.
-struct ScriptedStringProperties : StringProperties {
-    std::deque<std::optional<std::string>> answers;
-    std::vector<StringEdit> asked;
-
-    std::optional<std::string> editString(const StringEdit& edit) override {
-        asked.push_back(edit);
-        if (answers.empty()) {
-            ADD_FAILURE() << "Unexpected string properties for string " << edit.index;
-            return std::nullopt;
-        }
-        std::optional<std::string> answer = answers.front();
-        answers.pop_front();
-        return answer;
-    }
-    ~ScriptedStringProperties() override {
-        for (const auto& answer : answers) ADD_FAILURE() << "Unused answer " << answer.value_or("(cancel)");
-    }
-    void link(ShellWorld& world) { world.app->editorLinks().stringProperties = this; }
-};
 
 // Opens string `s` from its selected row with Enter; `act` works the real dialog.
 void EditInDialog(ShellWorld& world, int s, std::function<void(frmPropString*)> act) {
@@ -198,7 +177,7 @@ TEST(StringEditor, EnterOrADoubleClickEditsTheSelectedStringAndNothingOpensWitho
     StartWithNewPatch(world, kDoomRow);
     world.trigger("tlbEditors4");
     ScriptedStringProperties dialog;
-    dialog.link(world);
+    dialog.link(world.app->editorLinks());
     QTreeView* list = List(world);
 
     // No row selected: Enter opens nothing, and Restore has nothing to restore.
@@ -264,7 +243,7 @@ TEST(StringEditor, RestoreAsksAndPutsBackTheEnginesOwnText) {
         ShellWorld world(true);
         StartWithNewPatch(world, row);
         ScriptedStringProperties dialog;
-        dialog.link(world);
+        dialog.link(world.app->editorLinks());
         const int first = row == kDoomRow ? kClip : kBexClip, second = 5;
         dialog.answers = {"changed one", "changed two"};
         SelectRow(world, first);
@@ -435,7 +414,7 @@ TEST(StringEditor, ShowsWhatAnotherEditorStored) {
     // The editor's own stores are announced.
     const HeardStores heard(world.app->editorLinks(), PatchTable::Strings);
     ScriptedStringProperties dialog;
-    dialog.link(world);
+    dialog.link(world.app->editorLinks());
     dialog.answers = {"Clip?"};
     SelectRow(world, kClip);
     QTest::keyClick(List(world), Qt::Key_Return);
