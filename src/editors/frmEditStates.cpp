@@ -387,6 +387,36 @@ void frmEditStates::collectUnusedStates() {
     listed_->setListedStates(std::move(unused));
 }
 
+void frmEditStates::recollectStates() {
+    const std::vector<int32_t> selected = selectedStates();
+    const std::optional<int32_t> current = selectedState();
+    {
+        const Filling filling(*this);
+        if (filterMode_ == ThingStates)
+            collectStates(cmbFilterThings->currentIndex(), -1);
+        else if (filterMode_ == WeaponStates)
+            collectStates(-1, cmbFilterWeapons->currentIndex());
+        else if (filterMode_ == UnusedStates)
+            collectUnusedStates();
+        else
+            return;
+        // The selection stays on the states still listed.
+        QItemSelection kept;
+        for (const int32_t s : selected)
+            if (const int row = listed_->rowOf(s); row >= 0)
+                kept.select(listed_->index(row, 0), listed_->index(row, listed_->columnCount() - 1));
+        QItemSelectionModel* selection = lvwStates->selectionModel();
+        if (current && listed_->rowOf(*current) >= 0)
+            selection->setCurrentIndex(listed_->index(listed_->rowOf(*current), 0),
+                                       QItemSelectionModel::NoUpdate);
+        selection->select(kept, QItemSelectionModel::ClearAndSelect);
+    }
+    if (lvwStates->selectionModel()->hasSelection())
+        showSelection();
+    else
+        updateStateList();
+}
+
 void frmEditStates::updateStateList() {
     if (updating()) return;
     {
@@ -484,9 +514,17 @@ void frmEditStates::patchStored(PatchTable table, int32_t index) {
     switch (table) {
     case PatchTable::Things:
         rename(cmbFilterThings, program_.patchTables.thingNames);
+        // The thing's state fields may lead elsewhere now; any thing's may end a state's
+        // being unused.
+        if ((filterMode_ == ThingStates && (index < 0 || index == cmbFilterThings->currentIndex())) ||
+            filterMode_ == UnusedStates)
+            recollectStates();
         break;
     case PatchTable::Weapons:
         rename(cmbFilterWeapons, program_.patchTables.weaponNames);
+        if ((filterMode_ == WeaponStates && (index < 0 || index == cmbFilterWeapons->currentIndex())) ||
+            filterMode_ == UnusedStates)
+            recollectStates();
         break;
     case PatchTable::States: {
         const int32_t last = LastIndex(program_.patchTables.states.size());

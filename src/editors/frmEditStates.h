@@ -59,6 +59,9 @@ private:
     void buildLayout();
     void collectStates(int32_t thing, int32_t weapon);
     void collectUnusedStates();
+    // Collects the filter's states afresh after another editor changed what they come
+    // from, keeping the selection on the states still listed.
+    void recollectStates();
     void enableEditor(bool on);
     void enableActions(bool on);
     void blankFields();
