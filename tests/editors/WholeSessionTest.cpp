@@ -8,10 +8,12 @@
 #include "core/FileIO.h"
 #include "editors/SoundListModel.h"
 #include "editors/frmEditStates.h"
+#include "patch/PatchDump.h"
 #include "support/RealEngines.h"
 #include "support/ScriptedProperties.h"
 #include "support/ScriptedSelectors.h"
 
+#include <QCheckBox>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTableView>
@@ -20,7 +22,8 @@
 
 namespace {
 
-constexpr int kImp = 11, kPistol = 1, kBullets = 0, kShells = 1;
+constexpr int kZombieman = 1, kImp = 11, kPistol = 1, kShotgun = 2, kBullets = 0, kShells = 1;
+constexpr int kFloatNode = 14;
 constexpr int kShadowNode = 18; // bit 18: partly invisible
 const std::string kLevelName = "level 1: entryway", kNewLevelName = "level 1: the gate";
 
@@ -212,6 +215,75 @@ void ExpectTheChangesShown(ShellWorld& world, const Session& session, const Targ
     EXPECT_FALSE(SaveEnabled(world));
 }
 
+// More changes in every editor, of the kinds a patch writes in other ways: names,
+// texts with line breaks and quotes, several states at once, full-bright frames, a
+// negative duration, flags by a second name, more par times.
+void MakeMoreChanges(ShellWorld& world, const Session& session, const Targets& t) {
+    Program& p = world.program();
+    QWidget* things = world.app->thingEditor();
+    world.ui.expectInput("Enter a new name", "Fiend");
+    Click(things, "cmdRename");
+    Type(things, "txtSpeed", "9");
+    Type(things, "txtPainStateN", std::to_string(t.attack).c_str());
+    auto* flags = Find<QTreeWidget>(things, "trvFlags");
+    flags->setCurrentItem(flags->topLevelItem(kFloatNode));
+    QTest::keyClick(flags->viewport(), Qt::Key_Space);
+    ChooseRow(Find<QComboBox>(things, "cmbThingNames"), kZombieman);
+    Type(things, "txtID", "3100");
+
+    // The imp's three first moving states at once; every editor is open from the session.
+    frmEditStates& states = *world.app->stateEditor();
+    const int32_t walk = p.patchTables.things[kImp].firstMovingFrame;
+    ClickState(states, walk);
+    ClickListRow(Find<QTreeView>(&states, "lvwStates"), RowOfState(states, walk + 2), Qt::ShiftModifier);
+    ASSERT_EQ(frmEditStates::kSeveral, states.currentState());
+    Type(&states, "txtDuration", "-1");
+    QTest::mouseClick(Find<QCheckBox>(&states, "chkLit"), Qt::LeftButton);
+    Type(&states, "txtParameter1", "7");
+
+    ScriptedSoundProperties soundDialog(world.app->editorLinks());
+    auto* sounds = Find<QTableView>(world.app->soundEditor(), "lvwSounds");
+    ClickListRow(sounds, 1);
+    SoundRecord singular = p.patchTables.sounds[1];
+    singular.singularity = 1;
+    soundDialog.expect("Sound 1 (pistol)", singular);
+    QTest::keyClick(sounds, Qt::Key_Return);
+
+    ScriptedStringProperties stringDialog;
+    stringDialog.link(world.app->editorLinks());
+    auto* strings = Find<QTreeView>(world.app->stringEditor(), "lvwStrings");
+    ClickListRow(strings, t.string + 1); // the second level's name
+    stringDialog.answers = {"lvl 2:\n\"under\"\\x"};
+    QTest::keyClick(strings, Qt::Key_Return);
+
+    QWidget* weapons = world.app->weaponEditor();
+    world.ui.expectInput("Enter new name", "Blaster");
+    Click(weapons, "cmdRename");
+    ClickListRow(Find<QListWidget>(weapons, "lstWeapons"), kShotgun);
+    Type(weapons, "txtShootStateN", std::to_string(p.patchTables.weapons[kPistol].shootingFrame).c_str());
+    QWidget* ammo = world.app->ammoEditor();
+    world.ui.expectInput("Enter a new name", "Clips");
+    Click(ammo, "cmdRename");
+    ClickListRow(Find<QListWidget>(ammo, "lstAmmo"), kShells);
+    Type(ammo, "txtPickupAmmo", "9");
+
+    QWidget* cheats = world.app->cheatEditor();
+    Type(cheats, "txtChangeMus", "tune");
+    Type(cheats, "txtNoClip1", "walls");
+    QWidget* misc = world.app->miscEditor();
+    Type(misc, "txtBFGShot", "-1");
+    Type(misc, "txtMaxH", "250");
+    QTest::mouseClick(Find<QCheckBox>(misc, "chkMonstersInfight"), Qt::LeftButton);
+    if (session.extended) {
+        QWidget* pars = world.app->parEditor();
+        Click(pars, "cmdAdd");
+        Type(pars, "txtEpisode", "2");
+        Type(pars, "txtMap", "3");
+        Type(pars, "txtTime", "125");
+    }
+    EXPECT_TRUE(world.ui.allUsed());
+}
+
 // What Woof's patch log says it did with each change.
 std::vector<std::string> WoofSays(const Session& session, const Targets& t) {
     const auto frame = [](int32_t s, const std::string& line) {
@@ -291,5 +363,24 @@ INSTANTIATE_TEST_SUITE_P(Engines, WholeSession,
                          [](const ::testing::TestParamInfo<Session>& info) {
                              return info.param.extended ? "Boom" : "Doom";
                          });
+
+// Saving what was opened gives back the file it came from, byte for byte, and the
+// opened patch holds every value that was saved.
+TEST_P(WholeSession, ManyChangesSavedOpenedAndSavedAgainGiveTheSameBytes) {
+    const Session& session = GetParam();
+    if (!fileio::FileExists(kEngineIwad)) GTEST_SKIP() << "freedoom is not installed";
+    ShellWorld world(true);
+    StartWithNewPatch(world, session.row, {kEngineIwad + ";Freedoom: Phase 2"});
+    const Targets t = FindTargets(world.program());
+    MakeTheChanges(world, session, t);
+    MakeMoreChanges(world, session, t);
+    const std::vector<std::string> saved = modPatchFiles::PatchDifferences(world.program());
+    const std::string first = world.dir.file(std::string("first-") + session.file);
+    const std::string written = SaveAs(world, first);
+
+    OpenPatch(world, first, -1);
+    EXPECT_EQ(saved, modPatchFiles::PatchDifferences(world.program()));
+    EXPECT_EQ(written, SaveAs(world, world.dir.file(std::string("second-") + session.file)));
+}
 
 } // namespace
