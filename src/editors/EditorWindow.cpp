@@ -31,8 +31,8 @@ EditorWindow::EditorWindow(Program& program, frmMain& main, EditorLinks& links, 
 }
 
 void EditorWindow::loaded() {
-    QMdiSubWindow* frame = main_.registerEditor(slot_, this);
-    frame->adjustSize();
+    frame_ = main_.registerEditor(slot_, this);
+    frame_->adjustSize();
     program_.programLog.Add("  Loaded " + latin1::fromQt(objectName()));
 }
 
@@ -41,9 +41,9 @@ void EditorWindow::showEvent(QShowEvent* event) {
     if (placed_) return;
     placed_ = true;
     // Shown for the first time: the frame takes its designed size, but no more than
-    // the main window's editor area offers (the lists inside then scroll).
-    if (auto* frame = qobject_cast<QMdiSubWindow*>(parentWidget()); frame && frame->parentWidget())
-        frame->resize(frame->size().boundedTo(frame->parentWidget()->size()));
+    // the main window's editor area offers (the editor then scrolls inside it).
+    if (frame_ && frame_->parentWidget())
+        frame_->resize(frame_->size().boundedTo(frame_->parentWidget()->size()));
 }
 
 void EditorWindow::SetPatchChanged() {

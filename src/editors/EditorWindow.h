@@ -10,6 +10,8 @@
 #include "editors/EditorLinks.h"
 #include "shell/frmMain.h"
 
+#include <QMdiSubWindow>
+#include <QPointer>
 #include <QWidget>
 
 #include <cstdint>
@@ -135,6 +137,8 @@ protected:
     }
 
     void showEvent(QShowEvent* event) override;
+    // The main window's frame around the editor; null until loaded().
+    QMdiSubWindow* frame() const { return frame_; }
 
     Program& program_;
     frmMain& main_;
@@ -147,6 +151,7 @@ private:
 
     EditorSlot slot_;
     PatchTable table_;
+    QPointer<QMdiSubWindow> frame_;
     bool updating_ = false;
     bool storedWhileFilling_ = false;
     bool placed_ = false;

@@ -117,7 +117,7 @@ frmEditSounds::frmEditSounds(Program& program, frmMain& main, EditorLinks& links
                                   kColumnChars[static_cast<size_t>(column)] * charWidth + kColumnPadding);
 
     loaded();
-    if (QWidget* frame = parentWidget()) frame->resize(kInitialSize);
+    if (QMdiSubWindow* shown = frame()) shown->resize(kInitialSize);
 }
 
 void frmEditSounds::fillStaticData() {

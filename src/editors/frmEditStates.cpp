@@ -492,9 +492,9 @@ void frmEditStates::selectSingleState(int32_t stateIndex, int32_t thingIndex, in
     else if (weaponIndex != -1)
         filterOn(WeaponStates, cmbFilterWeapons, weaponIndex);
 
-    if (auto* frame = qobject_cast<QMdiSubWindow*>(parentWidget()); frame && !frame->isHidden()) {
-        if (QMdiArea* area = frame->mdiArea()) area->setActiveSubWindow(frame);
-        frame->raise();
+    if (QMdiSubWindow* shown = frame(); shown && !shown->isHidden()) {
+        if (QMdiArea* area = shown->mdiArea()) area->setActiveSubWindow(shown);
+        shown->raise();
     } else {
         main_.ToggleEditForm(this);
     }

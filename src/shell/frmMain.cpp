@@ -20,6 +20,7 @@
 #include <QMdiArea>
 #include <QMenuBar>
 #include <QScreen>
+#include <QScrollArea>
 #include <QToolBar>
 
 #include <algorithm>
@@ -60,6 +61,25 @@ QAction* MakeAction(QObject* owner, const char* name, const QString& text,
     return a;
 }
 
+// What an editor's frame holds: the editor at its designed size, scrolling once the
+// frame is made smaller than the editor can be (tiled beside the other editors, say).
+class EditorScroller : public QScrollArea {
+public:
+    explicit EditorScroller(QWidget* editor) {
+        setObjectName(editor->objectName() + "Scroller");
+        setFrameShape(QFrame::NoFrame);
+        setWidgetResizable(true);
+        setWidget(editor);
+        setFocusProxy(editor);
+        setWindowTitle(editor->windowTitle());
+    }
+    // The editor's own size, not the scroll area's few lines of text.
+    QSize sizeHint() const override {
+        const QWidget* editor = widget();
+        return editor ? editor->sizeHint().expandedTo(editor->minimumSizeHint()) : QScrollArea::sizeHint();
+    }
+};
+
 // Menu captions treat "&" as a mnemonic marker; a path shows it doubled.
 QString MenuText(const std::string& text) {
     return latin1::toQt(text).replace('&', QStringLiteral("&&"));
@@ -96,6 +116,9 @@ frmMain::frmMain(Program& program, clsCommonDialog& commonDialog)
 
 frmMain::~frmMain() {
     program_.recentFilesChanged = nullptr;
+    // The editor area hides its frames while the window closes, after this part of the
+    // window is gone: it must not report to it then.
+    disconnect(mdiArea_, nullptr, this, nullptr);
 }
 
 void frmMain::createActions() {
@@ -123,6 +146,27 @@ void frmMain::createActions() {
             MakeAction(this, c.viewName, c.viewText, QKeySequence(c.shortcut));
         connect(viewEditor_[static_cast<size_t>(i)], &QAction::triggered, this,
                 [this, i] { ToggleEditForm(editors_[static_cast<size_t>(i)]); });
+    }
+    WindowTile_ = MakeAction(this, "WindowTile", "&Tile");
+    connect(WindowTile_, &QAction::triggered, this, [this] { mdiArea_->tileSubWindows(); });
+    WindowCascade_ = MakeAction(this, "WindowCascade", "&Cascade");
+    connect(WindowCascade_, &QAction::triggered, this, [this] { mdiArea_->cascadeSubWindows(); });
+    WindowCloseAll_ = MakeAction(this, "WindowCloseAll", "Close &all");
+    connect(WindowCloseAll_, &QAction::triggered, this, [this] { mdiArea_->closeAllSubWindows(); });
+    for (int i = 0; i < kEditorCount; ++i) {
+        const EditorCommand& c = kEditorCommands[static_cast<size_t>(i)];
+        const std::string name = std::string("Window") + (c.viewName + 4); // after "View"
+        QAction* a = MakeAction(this, name.c_str(), c.viewText);
+        a->setCheckable(true);
+        a->setVisible(false);
+        windowEditor_[static_cast<size_t>(i)] = a;
+        connect(a, &QAction::triggered, this, [this, i] {
+            if (QMdiSubWindow* frame = editorFrames_[static_cast<size_t>(i)]) {
+                mdiArea_->setActiveSubWindow(frame);
+                if (QWidget* inner = frame->widget()) inner->setFocus();
+            }
+            updateWindowMenu();
+        });
     }
     HelpWebsite_ = MakeAction(this, "HelpWebsite", "Zembrak3 &website...", QKeySequence(Qt::Key_F1));
     HelpWebsite_->setEnabled(false);
@@ -198,6 +242,17 @@ void frmMain::createMenus() {
     mnuView_->addAction(ViewOptions_);
     mnuView_->addSeparator();
     for (QAction* a : viewEditor_) mnuView_->addAction(a);
+
+    mnuWindow_ = menuBar()->addMenu("&Window");
+    mnuWindow_->setObjectName("mnuWindow");
+    mnuWindow_->addAction(WindowTile_);
+    mnuWindow_->addAction(WindowCascade_);
+    mnuWindow_->addAction(WindowCloseAll_);
+    mnuWindow_->addSeparator();
+    for (QAction* a : windowEditor_) mnuWindow_->addAction(a);
+    connect(mnuWindow_, &QMenu::aboutToShow, this, [this] { updateWindowMenu(); });
+    connect(mdiArea_, &QMdiArea::subWindowActivated, this, [this] { updateWindowMenu(); });
+    updateWindowMenu();
 
     mnuHelp_ = menuBar()->addMenu("&Help");
     mnuHelp_->setObjectName("mnuHelp");
@@ -499,7 +554,7 @@ void frmMain::closeEvent(QCloseEvent* event) {
 
 QMdiSubWindow* frmMain::registerEditor(EditorSlot slot, QWidget* editor) {
     const size_t k = static_cast<size_t>(slot);
-    QMdiSubWindow* frame = mdiArea_->addSubWindow(editor);
+    QMdiSubWindow* frame = mdiArea_->addSubWindow(new EditorScroller(editor));
     frame->setObjectName(editor->objectName() + "Frame");
     frame->setAttribute(Qt::WA_DeleteOnClose, false);
     frame->setWindowIcon(shellicons::Editor(static_cast<int>(k)));
@@ -514,6 +569,10 @@ QMdiSubWindow* frmMain::registerEditor(EditorSlot slot, QWidget* editor) {
 
 QWidget* frmMain::editorWindow(EditorSlot slot) const {
     return editors_[static_cast<size_t>(slot)];
+}
+
+QMdiSubWindow* frmMain::editorFrame(EditorSlot slot) const {
+    return editorFrames_[static_cast<size_t>(slot)];
 }
 
 QMdiSubWindow* frmMain::frameOf(QWidget* editor) const {
@@ -540,6 +599,25 @@ void frmMain::ToggleEditForm(QWidget* frmToggle) {
 void frmMain::syncEditorButtons() {
     for (size_t k = 0; k < editorButton_.size(); ++k)
         editorButton_[k]->setChecked(editorFrames_[k] && !editorFrames_[k]->isHidden());
+    updateWindowMenu();
+}
+
+void frmMain::updateWindowMenu() {
+    const QMdiSubWindow* active = mdiArea_->activeSubWindow();
+    int open = 0;
+    for (size_t k = 0; k < windowEditor_.size(); ++k) {
+        QAction* item = windowEditor_[k];
+        const QMdiSubWindow* frame = editorFrames_[k];
+        const bool shown = frame && !frame->isHidden();
+        item->setVisible(shown);
+        if (!shown) continue;
+        ++open;
+        const QString caption = kEditorCommands[k].viewText;
+        // The first nine take a digit as their mnemonic.
+        item->setText(open < 10 ? QString("&%1 %2").arg(open).arg(caption) : caption);
+        item->setChecked(frame == active);
+    }
+    for (QAction* a : {WindowTile_, WindowCascade_, WindowCloseAll_}) a->setEnabled(open > 0);
 }
 
 bool frmMain::eventFilter(QObject* watched, QEvent* event) {

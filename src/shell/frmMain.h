@@ -62,10 +62,12 @@ public:
     void UpdateSaveCommands();
     void SetPatchChanged();
 
-    // Places an editor window in the frame, hidden, and makes its commands available
-    // from now on. Closing the editor's frame hides it.
+    // Places an editor window in a frame of its own, hidden, scrolling inside it when
+    // the frame is smaller than the editor, and makes its commands available from now
+    // on. Closing the editor's frame hides it.
     QMdiSubWindow* registerEditor(EditorSlot slot, QWidget* editor);
     QWidget* editorWindow(EditorSlot slot) const;
+    QMdiSubWindow* editorFrame(EditorSlot slot) const;
     // The window listing what the last read passed over (null until one did).
     frmReadReport* readReport() const { return readReport_; }
     // Brings the editor toolbar's buttons in line with the editors' visibility.
@@ -85,6 +87,8 @@ private:
     void createActions();
     void createMenus();
     void createToolBars();
+    // The Window menu's list of open editors: numbered, the active one checked.
+    void updateWindowMenu();
     bool confirmDiscardChanges();
     // `filename`, or the file the open dialog returns ("" when cancelled).
     std::string patchPathFor(const std::string& filename, const char* title, const char* filter);
@@ -111,6 +115,7 @@ private:
     QMdiArea* mdiArea_;
     QMenu* mnuFile_;
     QMenu* mnuView_;
+    QMenu* mnuWindow_;
     QMenu* mnuHelp_;
     QToolBar* tlbProgram_;
     QToolBar* tlbEditors_;
@@ -126,6 +131,10 @@ private:
     QAction* FileExit_;
     QAction* ViewOptions_;
     std::array<QAction*, kEditorCount> viewEditor_{};
+    QAction* WindowTile_;
+    QAction* WindowCascade_;
+    QAction* WindowCloseAll_;
+    std::array<QAction*, kEditorCount> windowEditor_{};
     QAction* HelpWebsite_;
     QAction* HelpAbout_;
 

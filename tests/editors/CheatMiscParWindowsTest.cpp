@@ -32,7 +32,7 @@ TEST(CheatMiscParWindows, LiveInTheMainWindowFromStartUpToShutdown) {
                             Window{app.miscEditor(), "ViewMiscEditor", "tlbEditors8"},
                             Window{app.parEditor(), "ViewParEditor", "tlbEditors9"}}) {
         SCOPED_TRACE(w.viewItem);
-        auto* frame = qobject_cast<QMdiSubWindow*>(w.editor->parentWidget());
+        auto* frame = FrameOf(w.editor);
         ASSERT_NE(nullptr, frame);
         QAction* button = world.main().findChild<QAction*>(w.button);
         EXPECT_TRUE(frame->isHidden());

@@ -75,7 +75,7 @@ inline void ExpectEditorCommandsAndFrame(ShellWorld& world, QWidget* editor, con
     EXPECT_TRUE(button->isEnabled());
     EXPECT_TRUE(view->isEnabled());
 
-    auto* frame = qobject_cast<QMdiSubWindow*>(editor->parentWidget());
+    auto* frame = FrameOf(editor);
     ASSERT_NE(nullptr, frame);
     EXPECT_TRUE(frame->isHidden());
     world.trigger(viewItem);

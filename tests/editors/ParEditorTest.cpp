@@ -333,7 +333,7 @@ TEST(ParEditor, ARefreshAndAClassicPatchLeaveNothingSelectedOrShown) {
                            Answer::Yes);
     world.answerNewFile(kDoomRow, 0);
     world.trigger("FileNew");
-    auto* frame = qobject_cast<QMdiSubWindow*>(Editor(world).parentWidget());
+    auto* frame = FrameOf(&Editor(world));
     ASSERT_NE(nullptr, frame);
     EXPECT_TRUE(frame->isHidden());
     QAction* button = world.main().findChild<QAction*>("tlbEditors9");

@@ -816,7 +816,7 @@ TEST(StateEditor, TheThingEditorJumpsHereAndTakesOverTheSelectedState) {
     world.trigger("ViewThingEditor");
     Find<QComboBox>(&things, "cmbThingNames")->setCurrentIndex(kImp);
     const int32_t pain = p.patchTables.things[kImp].injuryFrame;
-    auto* frame = qobject_cast<QMdiSubWindow*>(Editor(world).parentWidget());
+    auto* frame = FrameOf(&Editor(world));
     ASSERT_TRUE(frame->isHidden());
 
     QTest::mouseClick(Find<QWidget>(&things, "lblPainStateS"), Qt::LeftButton);

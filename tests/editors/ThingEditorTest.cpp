@@ -336,7 +336,7 @@ TEST(ThingEditor, FlagToolTipsFollowThePointer) {
     ASSERT_EQ(34, tree->topLevelItemCount());
     // Room below the last row.
     world.main().resize(1200, 1600);
-    Editor(world).parentWidget()->resize(1000, 1400);
+    FrameOf(&Editor(world))->resize(1000, 1400);
 
     QWidget* viewport = tree->viewport();
     for (int node : {0, 5, 31, 33}) {

@@ -13,6 +13,7 @@
 #include <QListWidget>
 #include <QMdiArea>
 #include <QMenu>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QToolBar>
 
@@ -107,6 +108,9 @@ TEST(ControlNames, MainWindowMenusToolbarsAndShortcuts) {
         {"ViewCheatEditor", "Cheat editor", "F9"},
         {"ViewMiscEditor", "Misc. editor", "F11"},
         {"ViewParEditor", "Par. editor", "F12"},
+        {"WindowTile", "&Tile", ""},
+        {"WindowCascade", "&Cascade", ""},
+        {"WindowCloseAll", "Close &all", ""},
         {"HelpWebsite", "Zembrak3 &website...", "F1"},
         {"HelpAbout", "&About...", ""},
     };
@@ -141,7 +145,15 @@ TEST(ControlNames, MainWindowMenusToolbarsAndShortcuts) {
                                   "ViewStringEditor", "ViewWeaponEditor", "ViewAmmoEditor", "ViewCheatEditor",
                                   "ViewMiscEditor", "ViewParEditor"}),
         menuItems("mnuView"));
+    EXPECT_EQ((std::vector<std::string>{"WindowTile", "WindowCascade", "WindowCloseAll", "-",
+                                        "WindowThingEditor", "WindowStateEditor", "WindowSoundEditor",
+                                        "WindowStringEditor", "WindowWeaponEditor", "WindowAmmoEditor",
+                                        "WindowCheatEditor", "WindowMiscEditor", "WindowParEditor"}),
+              menuItems("mnuWindow"));
     EXPECT_EQ((std::vector<std::string>{"HelpWebsite", "-", "HelpAbout"}), menuItems("mnuHelp"));
+    std::vector<std::string> menus;
+    for (QAction* a : main.menuBar()->actions()) menus.push_back(a->text().toStdString());
+    EXPECT_EQ((std::vector<std::string>{"&File", "&View", "&Window", "&Help"}), menus);
 
     // Toolbars: eight positions with their tool tips, then nine checkable editor buttons.
     std::vector<std::string> program;

@@ -84,11 +84,11 @@ TEST(EditorSlots, ToggleShowsAndHidesAndTheButtonsFollowTheWindows) {
     world.trigger("FileNew");
     QWidget* things = editors[0];
     QWidget* weapons = editors[1];
-    auto* weaponsFrame = qobject_cast<QMdiSubWindow*>(weapons->parentWidget());
+    auto* weaponsFrame = FrameOf(weapons);
     ASSERT_NE(nullptr, weaponsFrame);
 
     world.trigger("tlbEditors1");
-    EXPECT_FALSE(things->isHidden() || things->parentWidget()->isHidden());
+    EXPECT_FALSE(things->isHidden() || FrameOf(things)->isHidden());
     EXPECT_TRUE(Button(m, 0)->isChecked());
     world.trigger("ViewWeaponEditor");
     EXPECT_FALSE(weaponsFrame->isHidden());
@@ -104,7 +104,7 @@ TEST(EditorSlots, ToggleShowsAndHidesAndTheButtonsFollowTheWindows) {
     // A second click on a pressed button hides the window; a click on a button whose
     // window is hidden shows it again, however Qt toggled the check mark.
     world.trigger("tlbEditors1");
-    EXPECT_TRUE(things->parentWidget()->isHidden());
+    EXPECT_TRUE(FrameOf(things)->isHidden());
     EXPECT_FALSE(Button(m, 0)->isChecked());
     m.ToggleEditForm(weapons);
     EXPECT_FALSE(weaponsFrame->isHidden());

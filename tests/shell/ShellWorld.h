@@ -8,6 +8,7 @@
 #include "support/TempDir.h"
 
 #include <QDialog>
+#include <QMdiSubWindow>
 
 #include <deque>
 #include <functional>
@@ -88,6 +89,13 @@ struct ShellWorld {
     std::string writePatch(const std::string& name, const std::string& content);
     std::string readLog() const;
 };
+
+// The main window's frame around an editor (the editor sits in a scroll area inside it).
+inline QMdiSubWindow* FrameOf(QWidget* editor) {
+    for (QWidget* w = editor; w; w = w->parentWidget())
+        if (auto* frame = qobject_cast<QMdiSubWindow*>(w)) return frame;
+    return nullptr;
+}
 
 // The bytes of a WAD with the given type tag and lumps (name, data).
 std::string BuildWad(const std::string& tag, const std::vector<std::pair<std::string, std::string>>& lumps);

@@ -1,0 +1,121 @@
+// The Window menu: tiling and cascading the open editors inside the main window, the
+// list of open editors, and closing them all; an editor given less room than it needs
+// scrolls inside its frame.
+#include "ShellWorld.h"
+
+#include "shell/frmMain.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QScrollArea>
+#include <QScrollBar>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+QAction* Action(frmMain& m, const char* name) {
+    QAction* a = m.findChild<QAction*>(name);
+    EXPECT_NE(nullptr, a) << name;
+    return a;
+}
+
+// The Window menu's editor items as the menu shows them when opened: "text" for an
+// unchecked item, "text *" for the checked one.
+std::vector<std::string> ListedEditors(frmMain& m) {
+    QMenu* menu = m.findChild<QMenu*>("mnuWindow");
+    emit menu->aboutToShow();
+    std::vector<std::string> listed;
+    for (QAction* a : menu->actions())
+        if (a->isVisible() && a->objectName().endsWith("Editor"))
+            listed.push_back(a->text().toStdString() + (a->isChecked() ? " *" : ""));
+    return listed;
+}
+
+struct Started {
+    ShellWorld world{true};
+    Started() {
+        world.writeSettings({world.iwadPath + ";Test IWAD"});
+        EXPECT_TRUE(world.start());
+        world.answerNewFile(0, 0); // Boom 2.02: all nine editors
+        world.trigger("FileNew");
+    }
+    std::vector<QMdiSubWindow*> shownFrames() {
+        std::vector<QMdiSubWindow*> frames;
+        for (int i = 0; i < kEditorCount; ++i)
+            if (QMdiSubWindow* f = world.main().editorFrame(static_cast<EditorSlot>(i)); f && !f->isHidden())
+                frames.push_back(f);
+        return frames;
+    }
+};
+
+TEST(WindowMenu, ListsTheOpenEditorsAndBringsTheChosenOneToTheFront) {
+    Started s;
+    frmMain& m = s.world.main();
+    EXPECT_TRUE(ListedEditors(m).empty());
+    for (const char* command : {"WindowTile", "WindowCascade", "WindowCloseAll"})
+        EXPECT_FALSE(Action(m, command)->isEnabled()) << command;
+
+    s.world.trigger("tlbEditors1");
+    s.world.trigger("ViewSoundEditor");
+    s.world.trigger("tlbEditors8");
+    EXPECT_EQ((std::vector<std::string>{"&1 Thing editor", "&2 Sound editor", "&3 Misc. editor *"}),
+              ListedEditors(m));
+    s.world.trigger("WindowThingEditor");
+    auto* area = m.findChild<QMdiArea*>();
+    EXPECT_EQ(m.editorFrame(EditorSlot::Things), area->activeSubWindow());
+    EXPECT_EQ((std::vector<std::string>{"&1 Thing editor *", "&2 Sound editor", "&3 Misc. editor"}),
+              ListedEditors(m));
+
+    // Closing one takes it off the list; Close all hides every editor and releases its button.
+    m.editorFrame(EditorSlot::Sounds)->close();
+    EXPECT_EQ((std::vector<std::string>{"&1 Thing editor *", "&2 Misc. editor"}), ListedEditors(m));
+    s.world.trigger("WindowCloseAll");
+    EXPECT_TRUE(s.shownFrames().empty());
+    EXPECT_TRUE(ListedEditors(m).empty());
+    for (const char* button : {"tlbEditors1", "tlbEditors8"}) EXPECT_FALSE(Action(m, button)->isChecked());
+    EXPECT_NE(nullptr, s.world.app->thingEditor()); // hidden, not destroyed
+}
+
+TEST(WindowMenu, TileFitsEveryOpenEditorIntoTheMainWindowAndTheCrampedOnesScroll) {
+    Started s;
+    frmMain& m = s.world.main();
+    m.resize(1920, 1080);
+    for (int i = 1; i <= kEditorCount; ++i) s.world.trigger(("tlbEditors" + std::to_string(i)).c_str());
+    s.world.trigger("WindowTile");
+    QApplication::processEvents();
+
+    // The main window keeps its size, and the nine frames share its editor area.
+    EXPECT_EQ(QSize(1920, 1080), m.size());
+    const QRect area = m.findChild<QMdiArea*>()->viewport()->rect();
+    const std::vector<QMdiSubWindow*> frames = s.shownFrames();
+    ASSERT_EQ(static_cast<size_t>(kEditorCount), frames.size());
+    for (size_t i = 0; i < frames.size(); ++i) {
+        EXPECT_TRUE(area.contains(frames[i]->geometry())) << frames[i]->objectName().toStdString();
+        for (size_t j = i + 1; j < frames.size(); ++j)
+            EXPECT_FALSE(frames[i]->geometry().intersects(frames[j]->geometry()))
+                << frames[i]->objectName().toStdString() << " " << frames[j]->objectName().toStdString();
+    }
+    // The thing editor needs more room than a ninth of the screen: it scrolls both ways.
+    auto* things = qobject_cast<QScrollArea*>(m.editorFrame(EditorSlot::Things)->widget());
+    ASSERT_NE(nullptr, things);
+    EXPECT_TRUE(things->verticalScrollBar()->isVisible());
+    EXPECT_TRUE(things->horizontalScrollBar()->isVisible());
+    EXPECT_GE(s.world.app->thingEditor()->height(), s.world.app->thingEditor()->minimumSizeHint().height());
+
+    // Cascaded, each frame stands a step below and right of the one before.
+    s.world.trigger("WindowCascade");
+    std::vector<QPoint> corners;
+    for (QMdiSubWindow* f : m.findChild<QMdiArea*>()->subWindowList(QMdiArea::StackingOrder))
+        if (!f->isHidden()) corners.push_back(f->pos());
+    ASSERT_EQ(static_cast<size_t>(kEditorCount), corners.size());
+    for (size_t i = 1; i < corners.size(); ++i) {
+        EXPECT_GT(corners[i].x(), corners[i - 1].x());
+        EXPECT_GT(corners[i].y(), corners[i - 1].y());
+    }
+}
+
+} // namespace
