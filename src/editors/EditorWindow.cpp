@@ -30,7 +30,8 @@ EditorWindow::EditorWindow(Program& program, frmMain& main, EditorLinks& links, 
             });
 }
 
-void EditorWindow::loaded() {
+void EditorWindow::loaded(QWidget* keyboard) {
+    setFocusProxy(keyboard);
     frame_ = main_.registerEditor(slot_, this);
     frame_->adjustSize();
     program_.programLog.Add("  Loaded " + latin1::fromQt(objectName()));

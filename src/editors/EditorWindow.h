@@ -41,8 +41,10 @@ public:
 
 protected:
     // Ends the derived constructor, once the controls exist: joins the main window's
-    // frame (hidden) and writes the window's "Loaded" log line.
-    void loaded();
+    // frame (hidden) and writes the window's "Loaded" log line. `keyboard` is the
+    // control that takes the keys whenever the editor is given the focus (shown from the
+    // menu or the toolbar, say), so that the arrow keys browse at once.
+    void loaded(QWidget* keyboard);
 
     void SetPatchChanged();
     void UpdateSaveCommands();

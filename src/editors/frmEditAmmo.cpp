@@ -48,7 +48,7 @@ frmEditAmmo::frmEditAmmo(Program& program, frmMain& main, EditorLinks& links)
     cmdRestore = makeButton("cmdRestore", "&Restore", "Restore the current ammo item", [this] { restore(); });
 
     buildLayout();
-    loaded();
+    loaded(lstAmmo);
 }
 
 void frmEditAmmo::buildLayout() {

@@ -120,7 +120,7 @@ frmEditCheats::frmEditCheats(Program& program, frmMain& main, EditorLinks& links
         makeButton("cmdRestoreAll", "&Restore all", "Restore all cheats", [this] { restoreAll(); });
 
     buildLayout();
-    loaded();
+    loaded(fields_[0]);
 }
 
 void frmEditCheats::buildLayout() {

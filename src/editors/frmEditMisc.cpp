@@ -83,7 +83,7 @@ frmEditMisc::frmEditMisc(Program& program, frmMain& main, EditorLinks& links)
         makeButton("cmdRestoreAll", "&Restore all", "Restore all values", [this] { restoreAll(); });
 
     buildLayout();
-    loaded();
+    loaded(fields_[0]);
 }
 
 void frmEditMisc::buildLayout() {

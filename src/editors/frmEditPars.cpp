@@ -80,7 +80,7 @@ frmEditPars::frmEditPars(Program& program, frmMain& main, EditorLinks& links)
 
     buildLayout();
     SetParFieldsEnabled(false);
-    loaded();
+    loaded(lvwPars);
 }
 
 void frmEditPars::buildLayout() {

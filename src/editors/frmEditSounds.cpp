@@ -116,7 +116,7 @@ frmEditSounds::frmEditSounds(Program& program, frmMain& main, EditorLinks& links
         lvwSounds->setColumnWidth(column,
                                   kColumnChars[static_cast<size_t>(column)] * charWidth + kColumnPadding);
 
-    loaded();
+    loaded(lvwSounds);
     if (QMdiSubWindow* shown = frame()) shown->resize(kInitialSize);
 }
 

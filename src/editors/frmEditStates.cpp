@@ -74,7 +74,7 @@ frmEditStates::frmEditStates(Program& program, frmMain& main, EditorLinks& links
     listed_->setSourceModel(model_);
     buildControls();
     buildLayout();
-    loaded();
+    loaded(lvwStates);
 }
 
 frmEditStates::~frmEditStates() = default;

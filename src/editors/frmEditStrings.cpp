@@ -39,7 +39,6 @@ frmEditStrings::frmEditStrings(Program& program, frmMain& main, EditorLinks& lin
     lvwStrings->header()->setSectionsMovable(false);
     editors::UseEditorFont(lvwStrings);
     lvwStrings->installEventFilter(this);
-    setFocusProxy(lvwStrings);
     connect(lvwStrings, &QTreeView::doubleClicked, this,
             [this](const QModelIndex& row) { editString(row.row()); });
 
@@ -60,7 +59,7 @@ frmEditStrings::frmEditStrings(Program& program, frmMain& main, EditorLinks& lin
     root->addLayout(buttons);
 
     updateStringList();
-    loaded();
+    loaded(lvwStrings);
 }
 
 QSize frmEditStrings::sizeHint() const {

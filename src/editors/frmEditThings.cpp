@@ -142,7 +142,7 @@ frmEditThings::frmEditThings(Program& program, frmMain& main, EditorLinks& links
     cmdRestore = makeButton("cmdRestore", "&Restore", "Restore the current thing", [this] { restore(); });
 
     buildLayout();
-    loaded();
+    loaded(cmbThingNames);
 }
 
 void frmEditThings::buildLayout() {

@@ -70,7 +70,7 @@ frmEditWeapons::frmEditWeapons(Program& program, frmMain& main, EditorLinks& lin
     cmdRestore = makeButton("cmdRestore", "&Restore", "Restore the current weapon", [this] { restore(); });
 
     buildLayout();
-    loaded();
+    loaded(lstWeapons);
 }
 
 void frmEditWeapons::buildLayout() {

@@ -1,6 +1,6 @@
-// The Window menu: tiling and cascading the open editors inside the main window, the
-// list of open editors, and closing them all; an editor given less room than it needs
-// scrolls inside its frame.
+// The editors' frames in the main window: the Window menu tiles and cascades the open
+// editors, lists them and closes them all; an editor given less room than it needs
+// scrolls inside its frame; an editor brought up takes the keyboard in its list.
 #include "ShellWorld.h"
 
 #include "shell/frmMain.h"
@@ -12,6 +12,7 @@
 #include <QMenu>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -116,6 +117,26 @@ TEST(WindowMenu, TileFitsEveryOpenEditorIntoTheMainWindowAndTheCrampedOnesScroll
         EXPECT_GT(corners[i].x(), corners[i - 1].x());
         EXPECT_GT(corners[i].y(), corners[i - 1].y());
     }
+}
+
+TEST(WindowMenu, AnEditorBroughtUpTakesTheKeysInItsListOrFirstField) {
+    Started s;
+    frmMain& m = s.world.main();
+    m.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&m));
+    const std::vector<std::pair<const char*, const char*>> keys = {
+        {"ViewThingEditor", "cmbThingNames"}, {"ViewStateEditor", "lvwStates"},
+        {"ViewSoundEditor", "lvwSounds"},     {"ViewStringEditor", "lvwStrings"},
+        {"ViewWeaponEditor", "lstWeapons"},   {"ViewAmmoEditor", "lstAmmo"},
+        {"ViewCheatEditor", "txtChangeMus"},  {"ViewMiscEditor", "txtIH"},
+        {"ViewParEditor", "lvwPars"}};
+    for (const auto& [command, control] : keys) {
+        s.world.trigger(command);
+        ASSERT_NE(nullptr, QApplication::focusWidget()) << command;
+        EXPECT_EQ(control, QApplication::focusWidget()->objectName().toStdString()) << command;
+    }
+    s.world.trigger("WindowThingEditor");
+    EXPECT_EQ("cmbThingNames", QApplication::focusWidget()->objectName().toStdString());
 }
 
 } // namespace
