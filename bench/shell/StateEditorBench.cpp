@@ -1,5 +1,6 @@
-// The state editor with MBF's 1076 states: filling the list, and one edit typed into
-// the panel while 1000 states are selected; offscreen, shown, each drawn once.
+// The state editor with MBF's 1076 states: filling the list, one edit typed into the
+// panel while 1000 states are selected, and a thing's state typed while the list shows
+// the unused states; offscreen, shown, each drawn once.
 #include "ShellBenchSupport.h"
 
 #include "core/FileIO.h"
@@ -77,5 +78,27 @@ void BM_OneEditTo1000SelectedStates(benchmark::State& state) {
         state.SkipWithError("the edit did not reach the 1000 states");
 }
 BENCHMARK(BM_OneEditTo1000SelectedStates)->Unit(benchmark::kMillisecond);
+
+// A keystroke in the thing editor's respawn state field while the state editor lists the
+// unused states: the thing's store collects that list afresh and the list is redrawn.
+void BM_ThingStateTypedWhileTheUnusedStatesAreListed(benchmark::State& state) {
+    if (!fileio::FileExists(kIwad)) return state.SkipWithError("freedoom2.wad is not installed");
+    StateEditorWorld world;
+    if (!world.start()) return state.SkipWithError("no state editor with MBF's states");
+    world.editor->setFilterMode(frmEditStates::UnusedStates);
+    QWidget* things = world.app->thingEditor();
+    world.app->mainWindow()->ToggleEditForm(things);
+    auto* respawn = things->findChild<QLineEdit*>("txtRespawnStateN");
+    const std::vector<int32_t> unused = world.editor->listedStates();
+    if (!respawn || unused.size() < 3) return state.SkipWithError("no respawn field or unused states");
+    int i = 0;
+    for (auto _ : state) {
+        respawn->setText(QString::number(unused[static_cast<size_t>(++i % 2 + 1)])); // as a keystroke does
+        world.list->viewport()->repaint();
+    }
+    if (world.editor->listedStates().size() != unused.size() - 1)
+        state.SkipWithError("the unused states were not collected afresh");
+}
+BENCHMARK(BM_ThingStateTypedWhileTheUnusedStatesAreListed)->Unit(benchmark::kMillisecond);
 
 } // namespace
