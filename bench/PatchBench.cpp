@@ -2,9 +2,9 @@
 // a plain copy of the same bytes (and, for reading, a scan of its lines).
 #include "BenchSupport.h"
 
-#include "core/Program.h"
 #include "engine/modTables.h"
 #include "patch/modPatchFiles.h"
+#include "program/Program.h"
 
 #include <algorithm>
 #include <cstring>

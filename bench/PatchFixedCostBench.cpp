@@ -5,10 +5,10 @@
 #include "BenchSupport.h"
 
 #include "core/FileIO.h"
-#include "core/Program.h"
 #include "engine/EngineConfig.h"
 #include "engine/TableFile.h"
 #include "patch/modPatchFiles.h"
+#include "program/Program.h"
 
 #include <memory>
 #include <string>

@@ -5,12 +5,12 @@
 #include "BenchSupport.h"
 
 #include "core/FileIO.h"
-#include "core/Program.h"
+#include "core/TextEscapes.h"
 #include "engine/EngineConfig.h"
 #include "engine/TableFile.h"
 #include "engine/modTables.h"
 #include "patch/SavableText.h"
-#include "patch/TextEscapes.h"
+#include "program/Program.h"
 
 #include <memory>
 #include <string>

@@ -3,10 +3,10 @@
 #include "FuzzSupport.h"
 
 #include "core/FileIO.h"
-#include "core/Program.h"
 #include "engine/EngineConfig.h"
 #include "engine/TableFile.h"
 #include "engine/modTables.h"
+#include "program/Program.h"
 
 #include <filesystem>
 

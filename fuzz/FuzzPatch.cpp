@@ -8,10 +8,10 @@
 #include "FuzzSupport.h"
 
 #include "core/FileIO.h"
-#include "core/Program.h"
 #include "engine/EngineConfig.h"
 #include "engine/TableFile.h"
 #include "patch/modPatchFiles.h"
+#include "program/Program.h"
 
 #include <memory>
 #include <unordered_set>

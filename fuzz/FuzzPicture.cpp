@@ -3,7 +3,7 @@
 // as a sprite frame found through the WAD registry. The input doubles as the palette.
 #include "FuzzSupport.h"
 
-#include "core/Program.h"
+#include "program/Program.h"
 #include "resources/clsWad.h"
 #include "resources/modPicture.h"
 #include "resources/modWADList.h"

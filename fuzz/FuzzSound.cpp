@@ -3,7 +3,7 @@
 #include "FuzzSupport.h"
 
 #include "core/ByteReader.h"
-#include "core/Program.h"
+#include "program/Program.h"
 #include "resources/BassApi.h"
 #include "resources/clsWad.h"
 #include "resources/modSound.h"

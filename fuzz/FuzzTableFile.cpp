@@ -2,9 +2,9 @@
 // takes must write back byte for byte, and loading must leave consistent tables.
 #include "FuzzSupport.h"
 
-#include "core/Program.h"
 #include "engine/TableFile.h"
 #include "engine/modTables.h"
+#include "program/Program.h"
 
 namespace {
 

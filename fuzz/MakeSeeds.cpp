@@ -5,11 +5,11 @@
 #include "FuzzSupport.h"
 
 #include "core/FileIO.h"
-#include "core/Program.h"
 #include "engine/EngineConfig.h"
 #include "engine/EngineFixtures.h"
 #include "engine/TableFile.h"
 #include "patch/modPatchFiles.h"
+#include "program/Program.h"
 #include "resources/clsWad.h"
 #include "support/WadBuilder.h"
 

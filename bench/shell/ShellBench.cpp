@@ -3,6 +3,7 @@
 // IWAD; offscreen, every question answered at once.
 #include "ShellBenchSupport.h"
 
+#include "app/modMain.h"
 #include "core/FileIO.h"
 #include "editors/SoundProperties.h"
 #include "editors/frmEditSounds.h"
@@ -11,7 +12,6 @@
 #include "shell/frmMain.h"
 #include "shell/frmNewFile.h"
 #include "shell/frmStartup.h"
-#include "shell/modMain.h"
 
 #include <QApplication>
 #include <QLineEdit>

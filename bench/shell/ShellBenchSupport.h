@@ -1,8 +1,8 @@
 #pragma once
 // What the offscreen benchmarks of the windows share: settings with Freedoom listed,
 // start options, and answers to every question and modal dialog.
+#include "app/modMain.h"
 #include "core/UserInterface.h"
-#include "shell/modMain.h"
 
 #include <QApplication>
 #include <QPushButton>

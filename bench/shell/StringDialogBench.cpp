@@ -1,11 +1,11 @@
 // A keystroke in the string properties dialog with the longest story text of the
 // shipped Doom 1.9 engine: the length rule recounts the whole text at every edit.
 #include "core/FileIO.h"
-#include "core/Program.h"
 #include "editors/frmPropString.h"
 #include "engine/EngineConfig.h"
 #include "engine/TableFile.h"
 #include "engine/modTables.h"
+#include "program/Program.h"
 
 #include <QCoreApplication>
 #include <QKeyEvent>

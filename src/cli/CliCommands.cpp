@@ -2,13 +2,14 @@
 
 #include "config/clsConfiguration.h"
 #include "core/FileIO.h"
-#include "core/Program.h"
 #include "core/modParse.h"
 #include "core/modUtil.h"
 #include "engine/EngineConfig.h"
 #include "engine/TableFile.h"
 #include "patch/PatchDump.h"
 #include "patch/modPatchFiles.h"
+#include "program/Program.h"
+#include "program/ProgramFiles.h"
 
 #include <cmath>
 #include <filesystem>

@@ -1,6 +1,7 @@
 #include "config/clsConfiguration.h"
 
 #include "core/FileIO.h"
+#include "core/TextEscapes.h"
 #include "core/modParse.h"
 
 #include <algorithm>
@@ -381,28 +382,5 @@ void clsConfiguration::WriteSetting(const std::string& key, const SettingsValue&
 }
 
 std::string clsConfiguration::EscapeText(std::string_view text) {
-    std::string out;
-    out.reserve(text.size());
-    for (const char c : text) {
-        switch (c) {
-        case '\\':
-            out += "\\\\";
-            break;
-        case '\n':
-            out += "\\n";
-            break;
-        case '\r':
-            out += "\\r";
-            break;
-        case '\t':
-            out += "\\t";
-            break;
-        case '"':
-            out += "\\\"";
-            break;
-        default:
-            out.push_back(c);
-        }
-    }
-    return out;
+    return EscapeString(text);
 }

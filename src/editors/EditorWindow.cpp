@@ -1,12 +1,12 @@
 #include "editors/EditorWindow.h"
 
-#include "core/Program.h"
 #include "core/modParse.h"
 #include "core/modUtil.h"
 #include "editors/EditorFields.h"
 #include "editors/NameLabel.h"
 #include "engine/modTables.h"
 #include "patch/modPatchFiles.h"
+#include "program/Program.h"
 #include "resources/modSound.h"
 #include "shell/Latin1.h"
 

@@ -6,8 +6,8 @@
 // name and jump to the state and sound editors; restore and rename ask the user the
 // same way everywhere. Every store is announced to the other editors, and each editor
 // redisplays what another one changed.
-#include "core/Program.h"
 #include "editors/EditorLinks.h"
+#include "program/Program.h"
 #include "shell/frmMain.h"
 
 #include <QMdiSubWindow>

@@ -1,6 +1,6 @@
 #include "editors/SelectorDialog.h"
 
-#include "core/Program.h"
+#include "program/Program.h"
 #include "shell/DialogButtons.h"
 #include "shell/Latin1.h"
 

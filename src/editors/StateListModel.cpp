@@ -1,9 +1,9 @@
 #include "editors/StateListModel.h"
 
-#include "core/Program.h"
 #include "core/modParse.h"
 #include "core/modUtil.h"
 #include "engine/modTables.h"
+#include "program/Program.h"
 #include "shell/Latin1.h"
 
 #include <algorithm>

@@ -1,8 +1,8 @@
 #include "editors/StateTexts.h"
 
-#include "core/Program.h"
+#include "core/TextEscapes.h"
 #include "core/modParse.h"
-#include "patch/TextEscapes.h"
+#include "program/Program.h"
 #include "shell/Latin1.h"
 
 #include <algorithm>

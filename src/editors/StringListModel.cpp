@@ -1,8 +1,8 @@
 #include "editors/StringListModel.h"
 
-#include "core/Program.h"
+#include "core/TextEscapes.h"
 #include "engine/modTables.h"
-#include "patch/TextEscapes.h"
+#include "program/Program.h"
 #include "shell/Latin1.h"
 
 #include <QFont>

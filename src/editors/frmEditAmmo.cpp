@@ -1,7 +1,7 @@
 #include "editors/frmEditAmmo.h"
 
-#include "core/Program.h"
 #include "editors/EditorFields.h"
+#include "program/Program.h"
 #include "shell/Latin1.h"
 
 #include <QGridLayout>

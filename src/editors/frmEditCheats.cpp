@@ -1,7 +1,7 @@
 #include "editors/frmEditCheats.h"
 
-#include "core/Program.h"
 #include "editors/EditorFields.h"
+#include "program/Program.h"
 #include "shell/Latin1.h"
 
 #include <QGridLayout>

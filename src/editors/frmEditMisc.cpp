@@ -1,7 +1,7 @@
 #include "editors/frmEditMisc.h"
 
-#include "core/Program.h"
 #include "editors/EditorFields.h"
+#include "program/Program.h"
 
 #include <QCheckBox>
 #include <QFormLayout>

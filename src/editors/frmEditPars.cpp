@@ -1,8 +1,8 @@
 #include "editors/frmEditPars.h"
 
-#include "core/Program.h"
 #include "editors/EditorFields.h"
 #include "patch/modPatchFiles.h"
+#include "program/Program.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>

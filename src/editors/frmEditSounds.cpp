@@ -1,10 +1,10 @@
 #include "editors/frmEditSounds.h"
 
-#include "core/Program.h"
 #include "core/modUtil.h"
 #include "editors/EditorFields.h"
 #include "editors/SoundListModel.h"
 #include "editors/SoundProperties.h"
+#include "program/Program.h"
 #include "resources/modSound.h"
 #include "shell/Latin1.h"
 

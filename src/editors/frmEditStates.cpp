@@ -1,12 +1,12 @@
 #include "editors/frmEditStates.h"
 
-#include "core/Program.h"
 #include "core/modParse.h"
 #include "core/modUtil.h"
 #include "editors/EditorFields.h"
 #include "editors/StateListModel.h"
 #include "editors/StateListView.h"
 #include "engine/modTables.h"
+#include "program/Program.h"
 #include "resources/modPicture.h"
 #include "shell/Latin1.h"
 #include "shell/PictureBox.h"

@@ -1,9 +1,9 @@
 #include "editors/frmEditStrings.h"
 
-#include "core/Program.h"
 #include "editors/EditorFields.h"
 #include "editors/StringListModel.h"
 #include "engine/modTables.h"
+#include "program/Program.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>

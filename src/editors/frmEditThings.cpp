@@ -1,9 +1,9 @@
 #include "editors/frmEditThings.h"
 
-#include "core/Program.h"
 #include "editors/EditorFields.h"
 #include "editors/NameLabel.h"
 #include "engine/Flags.h"
+#include "program/Program.h"
 #include "shell/Latin1.h"
 
 #include <QComboBox>

@@ -1,8 +1,8 @@
 #include "editors/frmEditWeapons.h"
 
-#include "core/Program.h"
 #include "editors/EditorFields.h"
 #include "editors/NameLabel.h"
+#include "program/Program.h"
 #include "shell/Latin1.h"
 
 #include <QComboBox>

@@ -1,9 +1,9 @@
 #include "editors/frmPropSound.h"
 
-#include "core/Program.h"
 #include "core/modUtil.h"
 #include "editors/EditorFields.h"
 #include "engine/modTables.h"
+#include "program/Program.h"
 #include "shell/DialogButtons.h"
 #include "shell/Latin1.h"
 

@@ -1,9 +1,9 @@
 #include "editors/frmPropString.h"
 
-#include "core/Program.h"
+#include "core/TextEscapes.h"
 #include "editors/EditorFields.h"
 #include "patch/SavableText.h"
-#include "patch/TextEscapes.h"
+#include "program/Program.h"
 #include "shell/Latin1.h"
 
 #include <QHBoxLayout>

@@ -1,8 +1,8 @@
 #include "editors/frmSelectSprite.h"
 
-#include "core/Program.h"
 #include "editors/EditorFields.h"
 #include "editors/StateTexts.h"
+#include "program/Program.h"
 #include "resources/modPicture.h"
 #include "shell/Latin1.h"
 #include "shell/PictureBox.h"

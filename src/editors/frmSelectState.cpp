@@ -1,8 +1,8 @@
 #include "editors/frmSelectState.h"
 
-#include "core/Program.h"
 #include "editors/StateListModel.h"
 #include "editors/StateListView.h"
+#include "program/Program.h"
 #include "shell/Latin1.h"
 
 #include <QHBoxLayout>

@@ -2,9 +2,9 @@
 
 #include "config/clsConfiguration.h"
 #include "core/FileIO.h"
-#include "core/Program.h"
 #include "core/modParse.h"
 #include "core/modUtil.h"
+#include "engine/EngineState.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -84,7 +84,7 @@ size_t Entries(int32_t lastIndex) {
 
 } // namespace
 
-void ScanEngineConfigurations(Program& program) {
+void ScanEngineConfigurations(EngineState& program) {
     EngineConfigList& list = program.engineConfigs;
     list = EngineConfigList{};
 
@@ -117,7 +117,7 @@ void ScanEngineConfigurations(Program& program) {
     }
 }
 
-bool LoadEngineConfiguration(Program& program, const std::string& path) {
+bool LoadEngineConfiguration(EngineState& program, const std::string& path) {
     auto refuse = [&]() {
         program.ui->message("Invalid engine configuration file.", Icon::Exclamation);
         return false;

@@ -1,6 +1,6 @@
 #include "engine/EngineValues.h"
 
-#include "patch/TextEscapes.h"
+#include "core/TextEscapes.h"
 
 #include <algorithm>
 

@@ -2,7 +2,7 @@
 
 #include "core/ByteReader.h"
 #include "core/FileIO.h"
-#include "core/Program.h"
+#include "engine/EngineState.h"
 #include "engine/modTables.h"
 
 #include <algorithm>
@@ -271,7 +271,7 @@ std::string SerializeTableFile(const EngineTables& t, bool extendedMode) {
     return out.take();
 }
 
-bool LoadEngineTable(Program& program) {
+bool LoadEngineTable(EngineState& program) {
     const std::string path =
         program.programFolder + "tables" + fileio::kSeparator + program.engine.engineTableFile;
     if (program.engine.engineTableFile.empty() || !fileio::FileExists(path)) {
@@ -281,7 +281,7 @@ bool LoadEngineTable(Program& program) {
     return LoadTableFile(program, path);
 }
 
-bool LoadTableFile(Program& program, const std::string& path) {
+bool LoadTableFile(EngineState& program, const std::string& path) {
     program.programLog.Add("  Loading tables from " + path + "...");
     const std::optional<std::string> bytes = fileio::ReadFile(path);
     if (!bytes) {
@@ -311,7 +311,7 @@ bool LoadTableFile(Program& program, const std::string& path) {
     return true;
 }
 
-bool SaveTableFile(Program& program, const std::string& path) {
+bool SaveTableFile(EngineState& program, const std::string& path) {
     std::string error;
     if (!fileio::WriteFileAtomic(path, SerializeTableFile(program.patchTables, program.engine.extendedMode),
                                  &error)) {
@@ -321,7 +321,7 @@ bool SaveTableFile(Program& program, const std::string& path) {
     return true;
 }
 
-void LogTableCounts(Program& program) {
+void LogTableCounts(EngineState& program) {
     const EngineTables& t = program.defaultTables;
     auto line = [&](size_t n, const char* what) {
         program.programLog.Add("    Loaded " + std::to_string(n) + " " + what);

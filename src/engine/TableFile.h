@@ -6,24 +6,24 @@
 #include <string>
 #include <string_view>
 
-struct Program;
+struct EngineState;
 
 namespace modTables {
 
 // Loads programFolder + "tables" + engineTableFile.
-bool LoadEngineTable(Program& program);
+bool LoadEngineTable(EngineState& program);
 // Reads a table file into the default tables (all or nothing), logs the counts and
 // resets the patch data. False after a message when the file is refused.
-bool LoadTableFile(Program& program, const std::string& path);
+bool LoadTableFile(EngineState& program, const std::string& path);
 // Writes the patch tables as a table file; false (after a message) when writing failed.
-bool SaveTableFile(Program& program, const std::string& path);
-void LogTableCounts(Program& program);
+bool SaveTableFile(EngineState& program, const std::string& path);
+void LogTableCounts(EngineState& program);
 
 // The byte layout on its own, for tools and tests. `shape` supplies the string table
 // of extended engines, which the file does not carry.
 enum class TableFileError { None, InvalidId, InvalidVersion, Damaged };
-std::optional<EngineTables> ParseTableFile(std::string_view bytes, bool extendedMode, const EngineTables& shape,
-                                           TableFileError* error = nullptr);
+std::optional<EngineTables> ParseTableFile(std::string_view bytes, bool extendedMode,
+                                           const EngineTables& shape, TableFileError* error = nullptr);
 std::string SerializeTableFile(const EngineTables& tables, bool extendedMode);
 
 } // namespace modTables

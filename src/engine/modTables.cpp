@@ -1,11 +1,11 @@
 #include "engine/modTables.h"
 
-#include "core/Program.h"
 #include "core/modUtil.h"
+#include "engine/EngineState.h"
 
 namespace modTables {
 
-void ResetPatchData(Program& program) {
+void ResetPatchData(EngineState& program) {
     program.patchTables = program.defaultTables;
 
     PatchValues& patch = program.patch;
@@ -29,7 +29,7 @@ void ResetPatchData(Program& program) {
     program.programLog.Add("  Reset patch data");
 }
 
-StringRecord StartingString(const Program& program, size_t index) {
+StringRecord StartingString(const EngineState& program, size_t index) {
     const auto& defaults = program.defaultTables.strings;
     StringRecord record = index < defaults.size() ? defaults[index] : StringRecord{};
     // Extended engines take their texts from the configuration, not the table file.

@@ -6,18 +6,18 @@
 #include <cstddef>
 #include <string>
 
-struct Program;
+struct EngineState;
 
 namespace modTables {
 
 // The patch tables become a fresh copy of the default tables; the patch values take
 // their new-patch values ("unnamed.deh"/"unnamed.bex" in the documents folder).
-void ResetPatchData(Program& program);
+void ResetPatchData(EngineState& program);
 
 // String `index` as the patch tables start from it: the default record, whose text an
 // extended engine takes from its configuration (the table file has none for it).
 // Restoring a string puts this back; the writer compares with its text.
-StringRecord StartingString(const Program& program, size_t index);
+StringRecord StartingString(const EngineState& program, size_t index);
 
 // Display names read from the given (patch) tables; numbers outside the table give "-".
 std::string StateSpriteText(const EngineTables& tables, int32_t state);

@@ -1,7 +1,7 @@
 #include "patch/PatchDump.h"
 
-#include "core/Program.h"
-#include "patch/TextEscapes.h"
+#include "core/TextEscapes.h"
+#include "engine/EngineState.h"
 #include "patch/modPatchFiles.h"
 
 #include <algorithm>
@@ -54,7 +54,7 @@ void Names(std::vector<std::string>& rows, const char* table, const std::vector<
 
 } // namespace
 
-std::vector<std::string> PatchDifferences(const Program& program) {
+std::vector<std::string> PatchDifferences(const EngineState& program) {
     const EngineTables& p = program.patchTables;
     const EngineTables& d = program.defaultTables;
     std::vector<std::string> rows;

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-struct Program;
+struct EngineState;
 
 namespace modPatchFiles {
 
@@ -13,6 +13,6 @@ namespace modPatchFiles {
 // value (numbers in decimal, texts escaped), separated by tabs. Par times follow as
 // "par", their position, "episode"/"map"/"seconds" and the number; engine switches of
 // the comments as "switch", their position, the switch and 1.
-std::vector<std::string> PatchDifferences(const Program& program);
+std::vector<std::string> PatchDifferences(const EngineState& program);
 
 } // namespace modPatchFiles

@@ -1,11 +1,11 @@
 #include "core/FileIO.h"
-#include "core/Program.h"
+#include "core/TextEscapes.h"
 #include "core/modParse.h"
+#include "engine/EngineState.h"
 #include "engine/Flags.h"
 #include "engine/modTables.h"
 #include "patch/PatchLines.h"
 #include "patch/PatchLookup.h"
-#include "patch/TextEscapes.h"
 #include "patch/modPatchFiles.h"
 
 #include <algorithm>
@@ -193,7 +193,7 @@ bool ReadsKeyBeforeOneBlank(Block block) {
 
 class Reader {
 public:
-    Reader(Program& program, std::string_view bytes, ReadMode mode)
+    Reader(EngineState& program, std::string_view bytes, ReadMode mode)
         : engine_(program.engine), defaults_(program.defaultTables), tables_(program.patchTables),
           patch_(program.patch), bytes_(bytes), cursor_(bytes), mode_(mode) {
         if (mode_ == ReadMode::Import) headerSeen_ = versionSeen_ = formatSeen_ = true;
@@ -710,7 +710,7 @@ void Reader::applyString(int line, std::string_view value) {
 
 } // namespace
 
-bool ReadPatchBytes(Program& program, std::string_view bytes, const std::string& path,
+bool ReadPatchBytes(EngineState& program, std::string_view bytes, const std::string& path,
                     std::vector<PatchDiagnostic>* diagnostics, ReadMode mode) {
     if (diagnostics) diagnostics->clear();
     if (mode == ReadMode::Import) {
@@ -749,7 +749,7 @@ bool ReadPatchBytes(Program& program, std::string_view bytes, const std::string&
     return true;
 }
 
-bool ReadPatch(Program& program, const std::string& path, std::vector<PatchDiagnostic>* diagnostics,
+bool ReadPatch(EngineState& program, const std::string& path, std::vector<PatchDiagnostic>* diagnostics,
                ReadMode mode) {
     if (diagnostics) diagnostics->clear();
     std::string bytes;

@@ -2,10 +2,10 @@
 // (Doom 1.9, Boom and MBF patches all say "Doom version = 19" or 21), so it is read
 // into every candidate and the one that passes over the fewest entries wins.
 #include "core/FileIO.h"
-#include "core/Program.h"
 #include "core/modParse.h"
 #include "core/modUtil.h"
 #include "engine/EngineConfig.h"
+#include "engine/EngineState.h"
 #include "engine/TableFile.h"
 #include "patch/modPatchFiles.h"
 
@@ -16,8 +16,8 @@
 
 namespace modPatchFiles {
 
-EngineRecommendation RecommendEngine(const Program& program, std::string_view bytes, const std::string& path,
-                                     ReadMode mode) {
+EngineRecommendation RecommendEngine(const EngineState& program, std::string_view bytes,
+                                     const std::string& path, ReadMode mode) {
     const std::map<std::string, std::string> probe = ProbePatchBytes(bytes, path);
     std::optional<int> version;
     if (const auto it = probe.find("engineversion"); it != probe.end()) {
@@ -38,9 +38,9 @@ EngineRecommendation RecommendEngine(const Program& program, std::string_view by
     Rank bestRank{};
     for (size_t k = 0; k < list.size(); ++k) {
         if (mode == ReadMode::Open && !list.readsVersion(k, *version)) continue;
-        // A program of its own per candidate, so the current patch stays untouched.
+        // An engine of its own per candidate, so the current patch stays untouched.
         SilentUserInterface quiet;
-        Program trial(quiet);
+        EngineState trial(quiet);
         trial.programFolder = program.programFolder;
         if (!modTables::LoadEngineConfiguration(trial, list.engineConfigNames[k].first) ||
             !modTables::LoadEngineTable(trial))

@@ -1,10 +1,9 @@
 #include "core/FileIO.h"
-#include "core/Program.h"
+#include "core/TextEscapes.h"
+#include "engine/EngineState.h"
 #include "engine/Flags.h"
 #include "patch/PatchLines.h"
-#include "patch/TextEscapes.h"
 #include "patch/modPatchFiles.h"
-#include "resources/clsWad.h"
 
 #include <algorithm>
 #include <unordered_map>
@@ -74,7 +73,7 @@ void NamedSection(std::string& out, std::string& buffer, const char* word, int n
     if (any) out.append("\r\n\r\n");
 }
 
-void ThingSection(std::string& out, std::string& buffer, const Program& program) {
+void ThingSection(std::string& out, std::string& buffer, const EngineState& program) {
     const EngineTables& patch = program.patchTables;
     const EngineTables& defaults = program.defaultTables;
     bool any = false;
@@ -117,7 +116,7 @@ void NumberedSection(std::string& out, std::string& buffer, const char* word,
 
 // Changed actions that have no mnemonic (extended) or no engine state and pointer to
 // express them (classic) cannot be written; they are left out.
-void CodePointerSection(std::string& out, std::string& buffer, const Program& program) {
+void CodePointerSection(std::string& out, std::string& buffer, const EngineState& program) {
     const EngineTables& patch = program.patchTables;
     const EngineTables& defaults = program.defaultTables;
     const EngineValues& engine = program.engine;
@@ -163,7 +162,7 @@ void CodePointerSection(std::string& out, std::string& buffer, const Program& pr
     if (any) out.append("\r\n\r\n");
 }
 
-void CheatSection(std::string& out, std::string& buffer, const Program& program) {
+void CheatSection(std::string& out, std::string& buffer, const EngineState& program) {
     const auto& patch = program.patchTables.cheats;
     const auto& defaults = program.defaultTables.cheats;
     buffer.clear();
@@ -176,7 +175,7 @@ void CheatSection(std::string& out, std::string& buffer, const Program& program)
     Block(out, "Cheat 0", buffer);
 }
 
-void MiscSection(std::string& out, std::string& buffer, const Program& program) {
+void MiscSection(std::string& out, std::string& buffer, const EngineState& program) {
     const MiscRecord& patch = program.patchTables.misc;
     const MiscRecord& defaults = program.defaultTables.misc;
     buffer.clear();
@@ -222,7 +221,7 @@ std::string StringsValue(std::string_view text) {
 }
 
 // Calls `visit(i)` for every [STRINGS] entry whose text differs from the engine's own.
-template <typename Visit> void ChangedStrings(const Program& program, Visit visit) {
+template <typename Visit> void ChangedStrings(const EngineState& program, Visit visit) {
     const EngineValues& engine = program.engine;
     const auto& patch = program.patchTables.strings;
     if (!engine.extendedMode || !engine.boomStrings) return;
@@ -231,7 +230,7 @@ template <typename Visit> void ChangedStrings(const Program& program, Visit visi
         if (engine.boomTexts()[i] != patch[i].text) visit(i);
 }
 
-void TextSection(std::string& out, std::string& buffer, const Program& program) {
+void TextSection(std::string& out, std::string& buffer, const EngineState& program) {
     const auto& patch = program.patchTables.strings;
     const auto& defaults = program.defaultTables.strings;
     const EngineValues& engine = program.engine;
@@ -261,14 +260,7 @@ void TextSection(std::string& out, std::string& buffer, const Program& program) 
 
 } // namespace
 
-PatchInfoLines InfoLinesOf(const WadSet& wads) {
-    PatchInfoLines info;
-    if (wads.iwadFile) info.iwad = wads.iwadFile->WadFileName();
-    if (wads.dataWadFile) info.dataWad = wads.dataWadFile->WadFileName();
-    return info;
-}
-
-std::string PatchFileText(const Program& program, const PatchInfoLines& info) {
+std::string PatchFileText(const EngineState& program, const PatchInfoLines& info) {
     const EngineTables& patch = program.patchTables;
     const EngineTables& defaults = program.defaultTables;
     std::string out;
@@ -328,7 +320,7 @@ std::string StringsValueProblem(std::string_view text) {
     return {};
 }
 
-std::vector<std::string> UnwritableStrings(const Program& program) {
+std::vector<std::string> UnwritableStrings(const EngineState& program) {
     std::vector<std::string> out;
     ChangedStrings(program, [&](size_t i) {
         const std::string problem = StringsValueProblem(program.patchTables.strings[i].text);
@@ -337,15 +329,10 @@ std::vector<std::string> UnwritableStrings(const Program& program) {
     return out;
 }
 
-bool WritePatch(Program& program, const std::string& path) {
-    return WritePatch(program, path, InfoLinesOf(program.wads));
-}
-
-bool WritePatch(Program& program, const std::string& path, const PatchInfoLines& info) {
+bool WritePatch(EngineState& program, const std::string& path, const PatchInfoLines& info, bool backup) {
     const std::string text = PatchFileText(program, info);
     std::string error;
-    if (program.programConfig.ReadSetting("createBackup", SettingsValue(), false).number() == 1 &&
-        fileio::FileExists(path) && !fileio::CopyFileReplacing(path, path + ".bak", &error)) {
+    if (backup && fileio::FileExists(path) && !fileio::CopyFileReplacing(path, path + ".bak", &error)) {
         program.ui->message("Could not make the backup copy " + path + ".bak, so the patch was not saved.\n" +
                                 error,
                             Icon::Exclamation, Buttons::OK);

@@ -1,6 +1,6 @@
 #include "patch/SavableText.h"
 
-#include "core/Program.h"
+#include "engine/EngineState.h"
 #include "engine/modTables.h"
 #include "patch/PatchLines.h"
 #include "patch/modPatchFiles.h"
@@ -44,7 +44,7 @@ std::optional<std::string> ExtendedRefusal(std::string_view text) {
 
 } // namespace
 
-std::optional<std::string> UnsavableText(const Program& program, size_t index, std::string_view text) {
+std::optional<std::string> UnsavableText(const EngineState& program, size_t index, std::string_view text) {
     const std::string starting = modTables::StartingString(program, index).text;
     if (text == starting) return std::nullopt;
     std::optional<std::string> refusal =
@@ -54,11 +54,11 @@ std::optional<std::string> UnsavableText(const Program& program, size_t index, s
     return refusal;
 }
 
-bool TextReadsBack(const Program& program, size_t index, std::string_view text) {
+bool TextReadsBack(const EngineState& program, size_t index, std::string_view text) {
     if (index >= program.patchTables.strings.size()) return false;
     // A patch of its own, holding only the strings.
     SilentUserInterface silent;
-    Program scratch(silent);
+    EngineState scratch(silent);
     scratch.engine = program.engine;
     scratch.defaultTables.strings = program.defaultTables.strings;
     scratch.defaultTables.strings.resize(program.patchTables.strings.size());

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-struct Program;
+struct EngineState;
 
 namespace modPatchFiles {
 
@@ -14,10 +14,10 @@ namespace modPatchFiles {
 // user, or nullopt when the writer writes it so that the reader, and the engines, read
 // it back as it is. A text equal to the one the patch tables start from is never
 // written, so it can always be stored.
-std::optional<std::string> UnsavableText(const Program& program, size_t index, std::string_view text);
+std::optional<std::string> UnsavableText(const EngineState& program, size_t index, std::string_view text);
 
 // True when a patch whose only change is `text` as string `index`, written by the
 // writer and read by the reader, gives that text and leaves every other string alone.
-bool TextReadsBack(const Program& program, size_t index, std::string_view text);
+bool TextReadsBack(const EngineState& program, size_t index, std::string_view text);
 
 } // namespace modPatchFiles

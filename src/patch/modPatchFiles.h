@@ -11,8 +11,7 @@
 #include <string_view>
 #include <vector>
 
-struct Program;
-struct WadSet;
+struct EngineState;
 
 namespace modPatchFiles {
 
@@ -44,10 +43,10 @@ inline constexpr const char* kUnsupportedEntries =
 // patch file name and the named/changed flags keep their former values. When anything
 // was passed over, the unsupported-entries message is shown; `diagnostics` (when given)
 // lists every such line and every line read otherwise than it says.
-bool ReadPatch(Program& program, const std::string& path, std::vector<PatchDiagnostic>* diagnostics = nullptr,
-               ReadMode mode = ReadMode::Open);
+bool ReadPatch(EngineState& program, const std::string& path,
+               std::vector<PatchDiagnostic>* diagnostics = nullptr, ReadMode mode = ReadMode::Open);
 // The same for a patch already in memory; `path` becomes the patch file name.
-bool ReadPatchBytes(Program& program, std::string_view bytes, const std::string& path,
+bool ReadPatchBytes(EngineState& program, std::string_view bytes, const std::string& path,
                     std::vector<PatchDiagnostic>* diagnostics = nullptr, ReadMode mode = ReadMode::Open);
 
 // Why the bytes of `path` cannot be imported (an empty file, or one that is not text);
@@ -67,8 +66,8 @@ struct EngineRecommendation {
     bool takesIt = false; // false: every candidate refuses the patch, `config` is the
                           // first of them by the ties' order
 };
-EngineRecommendation RecommendEngine(const Program& program, std::string_view bytes, const std::string& path,
-                                     ReadMode mode);
+EngineRecommendation RecommendEngine(const EngineState& program, std::string_view bytes,
+                                     const std::string& path, ReadMode mode);
 
 // Keys "patchversion", "engineversion", "engineconfig", "iwad", "datawad" (present when
 // their line was found) and "filename" (always).
@@ -92,21 +91,19 @@ struct PatchInfoLines {
     std::string iwad;                   // empty when there is no IWAD
     std::optional<std::string> dataWad; // written only when present
 };
-PatchInfoLines InfoLinesOf(const WadSet& wads);
 
 // The complete text of the patch as WritePatch writes it.
-std::string PatchFileText(const Program& program, const PatchInfoLines& info);
+std::string PatchFileText(const EngineState& program, const PatchInfoLines& info);
 // Why an extended patch cannot carry `text` as a [STRINGS] value (engines would read
 // it back changed); empty when it can.
 std::string StringsValueProblem(std::string_view text);
 // The [STRINGS] entries that the writer leaves out because their texts cannot be
 // carried, as "MNEMONIC: reason"; empty for a classic patch.
-std::vector<std::string> UnwritableStrings(const Program& program);
+std::vector<std::string> UnwritableStrings(const EngineState& program);
 // Writes the patch (classic or extended by extendedMode) through a temporary file,
-// after the ".bak" copy when the settings ask for one. False after a message when the
-// file could not be written; the old file is then unchanged.
-bool WritePatch(Program& program, const std::string& path);
-bool WritePatch(Program& program, const std::string& path, const PatchInfoLines& info);
+// after a ".bak" copy of the file there when `backup` is set. False after a message
+// when the file could not be written; the old file is then unchanged.
+bool WritePatch(EngineState& program, const std::string& path, const PatchInfoLines& info, bool backup);
 void AppendBlockLine(std::string& buffer, std::string_view line);
 std::string BitsToText(const EngineValues& engine, int32_t bits);
 std::string PadCheatText(const std::string& text, int16_t length);

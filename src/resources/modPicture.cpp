@@ -1,7 +1,7 @@
 #include "resources/modPicture.h"
 
-#include "core/Program.h"
 #include "core/modParse.h"
+#include "resources/ResourceState.h"
 #include "resources/clsWad.h"
 #include "resources/modWADList.h"
 
@@ -20,7 +20,7 @@ void DrawDoomPicture(std::string_view picture, std::string_view palette, Picture
     box.showPicture(bitmap, x, y, scale);
 }
 
-std::string DrawSprite(const Program& program, PictureSurface& box, int32_t sprite, int32_t frame) {
+std::string DrawSprite(const ResourceState& program, PictureSurface& box, int32_t sprite, int32_t frame) {
     const auto& names = program.defaultTables.spriteNames;
     // Frames past the last character code have no lump name.
     if (sprite < 0 || static_cast<size_t>(sprite) >= names.size() || frame < 0 || frame > 255 - 65) {

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-struct Program;
+struct ResourceState;
 
 // What the drawing needs of a picture box; the shell's widget implements it.
 class PictureSurface {
@@ -33,6 +33,6 @@ void DrawDoomPicture(std::string_view picture, std::string_view palette, Picture
 // Draws frame `frame` (0 = A) of sprite `sprite`, looked up by the default tables'
 // sprite name as rotation 0 or 1; the later registered WAD wins, and within one WAD
 // rotation 0. Returns the cleaned lump name drawn, or "" (box cleared) when none.
-std::string DrawSprite(const Program& program, PictureSurface& box, int32_t sprite, int32_t frame);
+std::string DrawSprite(const ResourceState& program, PictureSurface& box, int32_t sprite, int32_t frame);
 
 } // namespace modPicture

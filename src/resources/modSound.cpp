@@ -1,10 +1,10 @@
 #include "resources/modSound.h"
 
 #include "core/ByteReader.h"
-#include "core/Program.h"
 #include "core/modUtil.h"
 #include "engine/modTables.h"
 #include "resources/BassApi.h"
+#include "resources/ResourceState.h"
 #include "resources/clsWad.h"
 #include "resources/modWADList.h"
 
@@ -14,7 +14,7 @@ namespace {
 constexpr size_t kHeaderSize = 8;
 }
 
-void PlaySoundLump(Program& program, int32_t n) {
+void PlaySoundLump(ResourceState& program, int32_t n) {
     const auto& sounds = program.patchTables.sounds;
     if (n <= 0 || static_cast<size_t>(n) >= sounds.size() || sounds[static_cast<size_t>(n)].link != 0) return;
     BassApi* audio = program.audio;

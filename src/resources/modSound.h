@@ -2,7 +2,7 @@
 // Playing a sound's lump from the registered WADs.
 #include <cstdint>
 
-struct Program;
+struct ResourceState;
 
 namespace modSound {
 
@@ -11,6 +11,6 @@ namespace modSound {
 // leave the previous one playing); so are numbers outside the table. A missing lump,
 // a lump shorter than its 8-byte header or with a rate that reads negative plays
 // nothing. Without an audio layer nothing happens.
-void PlaySoundLump(Program& program, int32_t n);
+void PlaySoundLump(ResourceState& program, int32_t n);
 
 } // namespace modSound

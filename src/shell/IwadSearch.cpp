@@ -1,7 +1,7 @@
 #include "shell/IwadSearch.h"
 
-#include "core/Program.h"
 #include "core/modUtil.h"
+#include "program/Program.h"
 #include "resources/clsWad.h"
 
 #include <algorithm>

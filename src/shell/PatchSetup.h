@@ -3,7 +3,7 @@
 // tables, the patch values and the WADs with the palette. A copy taken before the
 // dialog runs lets New and Open put the previous patch back when a later step fails,
 // so the user's current patch can still be saved unchanged.
-#include "core/Program.h"
+#include "program/Program.h"
 
 struct PatchSetup {
     EngineValues engine;

@@ -1,8 +1,8 @@
 #include "shell/PictureWindow.h"
 
 #include "core/FileIO.h"
-#include "core/Program.h"
 #include "core/Version.h"
+#include "program/Program.h"
 
 #include <QFile>
 #include <QGuiApplication>

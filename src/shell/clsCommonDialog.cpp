@@ -1,7 +1,7 @@
 #include "shell/clsCommonDialog.h"
 
-#include "core/Program.h"
 #include "core/modUtil.h"
+#include "program/Program.h"
 #include "shell/Latin1.h"
 
 #include <QFileDialog>

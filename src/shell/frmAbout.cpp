@@ -1,6 +1,6 @@
 #include "shell/frmAbout.h"
 
-#include "core/Program.h"
+#include "program/Program.h"
 #include "shell/Latin1.h"
 #include "shell/PictureWindow.h"
 

@@ -1,11 +1,11 @@
 #include "shell/frmNewFile.h"
 
 #include "core/FileIO.h"
-#include "core/Program.h"
 #include "core/modParse.h"
 #include "core/modUtil.h"
 #include "engine/EngineConfig.h"
 #include "engine/TableFile.h"
+#include "program/Program.h"
 #include "resources/clsWad.h"
 #include "resources/modWADList.h"
 #include "shell/DialogButtons.h"

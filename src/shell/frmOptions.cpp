@@ -1,10 +1,10 @@
 #include "shell/frmOptions.h"
 
 #include "core/FileIO.h"
-#include "core/Program.h"
-#include "core/modConfig.h"
 #include "core/modParse.h"
 #include "core/modUtil.h"
+#include "program/Program.h"
+#include "program/modConfig.h"
 #include "resources/clsWad.h"
 #include "shell/Latin1.h"
 #include "shell/clsCommonDialog.h"

@@ -1,7 +1,7 @@
 #include "shell/frmStartup.h"
 
-#include "core/Program.h"
-#include "core/modConfig.h"
+#include "program/Program.h"
+#include "program/modConfig.h"
 #include "shell/Latin1.h"
 #include "shell/frmMain.h"
 

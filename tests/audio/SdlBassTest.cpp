@@ -1,6 +1,6 @@
 #include "audio/SdlBass.h"
 
-#include "core/Program.h"
+#include "program/Program.h"
 #include "resources/clsWad.h"
 #include "resources/modSound.h"
 #include "resources/modWADList.h"

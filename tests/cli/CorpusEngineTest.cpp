@@ -7,11 +7,11 @@
 #include "WoofLog.h"
 
 #include "core/FileIO.h"
+#include "core/TextEscapes.h"
 #include "core/modUtil.h"
 #include "engine/EngineConfig.h"
 #include "engine/TableFile.h"
 #include "patch/PatchDump.h"
-#include "patch/TextEscapes.h"
 #include "patch/modPatchFiles.h"
 #include "support/RealEngines.h"
 #include "support/ShippedEngine.h"

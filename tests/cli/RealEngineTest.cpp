@@ -2,6 +2,7 @@
 // patches, woof-doom for classic and extended ones), headless, playing a tiny demo so
 // that they quit by themselves. A run fails on any complaint about the patch.
 #include "patch/modPatchFiles.h"
+#include "program/ProgramFiles.h"
 #include "support/RealEngines.h"
 #include "support/ShippedEngine.h"
 

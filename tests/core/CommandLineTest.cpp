@@ -1,5 +1,5 @@
-#include "core/modMain.h"
 #include "core/modParse.h"
+#include "program/modMain.h"
 
 #include <gtest/gtest.h>
 

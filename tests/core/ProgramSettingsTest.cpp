@@ -1,8 +1,8 @@
 #include "core/FileIO.h"
-#include "core/Program.h"
-#include "core/modConfig.h"
-#include "core/modMain.h"
 #include "core/modUtil.h"
+#include "program/Program.h"
+#include "program/modConfig.h"
+#include "program/modMain.h"
 #include "support/ScriptedUserInterface.h"
 #include "support/TempDir.h"
 

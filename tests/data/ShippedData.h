@@ -3,7 +3,7 @@
 // plain reader for the facts tables, and the shipped engines loaded through the
 // program's own loaders.
 #include "core/FileIO.h"
-#include "core/Program.h"
+#include "program/Program.h"
 #include "support/ScriptedUserInterface.h"
 
 #include <map>

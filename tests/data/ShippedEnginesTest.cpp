@@ -3,9 +3,9 @@
 #include "ShippedData.h"
 
 #include "config/clsConfiguration.h"
+#include "core/TextEscapes.h"
 #include "core/modParse.h"
 #include "core/modUtil.h"
-#include "patch/TextEscapes.h"
 
 #include <algorithm>
 #include <set>

@@ -4,10 +4,10 @@
 #include "EditorTesting.h"
 
 #include "core/FileIO.h"
+#include "core/TextEscapes.h"
 #include "editors/frmEditStrings.h"
 #include "editors/frmPropString.h"
 #include "engine/modTables.h"
-#include "patch/TextEscapes.h"
 #include "support/RealEngines.h"
 #include "support/ScriptedProperties.h"
 

@@ -1,9 +1,9 @@
 // The string properties dialog on its own, driven through its controls without its
 // modal loop: the length rule while typing, the counts, line breaks, Restore, Accept
 // and Cancel.
+#include "core/TextEscapes.h"
 #include "editors/frmPropString.h"
 #include "engine/modTables.h"
-#include "patch/TextEscapes.h"
 #include "shell/Latin1.h"
 #include "support/QtTestApplication.h"
 #include "support/ScriptedUserInterface.h"

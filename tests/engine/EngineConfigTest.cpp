@@ -1,8 +1,8 @@
 #include "EngineFixtures.h"
 
 #include "core/FileIO.h"
-#include "core/Program.h"
 #include "engine/EngineConfig.h"
+#include "program/Program.h"
 #include "support/ScriptedUserInterface.h"
 #include "support/TempDir.h"
 

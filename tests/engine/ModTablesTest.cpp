@@ -1,9 +1,9 @@
 #include "EngineFixtures.h"
 
 #include "core/FileIO.h"
-#include "core/Program.h"
 #include "core/modUtil.h"
 #include "engine/modTables.h"
+#include "program/Program.h"
 #include "support/ScriptedUserInterface.h"
 #include "support/TempDir.h"
 

@@ -3,6 +3,7 @@
 
 #include "patch/PatchDump.h"
 #include "patch/modPatchFiles.h"
+#include "program/ProgramFiles.h"
 #include "support/LogLines.h"
 #include "support/ScriptedUserInterface.h"
 #include "support/TempDir.h"

@@ -1,4 +1,4 @@
-#include "patch/TextEscapes.h"
+#include "core/TextEscapes.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "resources/modPicture.h"
 
-#include "core/Program.h"
 #include "core/modParse.h"
+#include "program/Program.h"
 #include "resources/clsWad.h"
 #include "resources/modWADList.h"
 #include "support/ScriptedUserInterface.h"

@@ -1,6 +1,6 @@
 #include "resources/modSound.h"
 
-#include "core/Program.h"
+#include "program/Program.h"
 #include "resources/BassApi.h"
 #include "resources/clsWad.h"
 #include "resources/modWADList.h"

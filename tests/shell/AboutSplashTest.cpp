@@ -1,5 +1,5 @@
-#include "core/Program.h"
 #include "core/Version.h"
+#include "program/Program.h"
 #include "shell/frmAbout.h"
 #include "shell/frmSplash.h"
 #include "support/QtTestApplication.h"

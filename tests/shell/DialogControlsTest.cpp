@@ -1,4 +1,4 @@
-#include "core/Program.h"
+#include "program/Program.h"
 #include "shell/frmAbout.h"
 #include "shell/frmOptions.h"
 #include "shell/frmSplash.h"

@@ -4,10 +4,10 @@
 #include "support/RecordingUserInterface.h"
 
 #include "core/FileIO.h"
-#include "core/modConfig.h"
 #include "core/modUtil.h"
 #include "patch/PatchDump.h"
 #include "patch/modPatchFiles.h"
+#include "program/modConfig.h"
 #include "shell/PatchSetup.h"
 #include "shell/frmAbout.h"
 #include "shell/frmMain.h"

@@ -1,4 +1,4 @@
-#include "core/Program.h"
+#include "program/Program.h"
 #include "shell/frmOptions.h"
 #include "support/QtTestApplication.h"
 #include "support/ScriptedFileDialog.h"

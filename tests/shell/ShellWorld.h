@@ -1,7 +1,7 @@
 #pragma once
 // A program folder, a settings folder and an editor built in a temporary folder, with
 // scripted message boxes, file dialogs and modal dialogs.
-#include "shell/modMain.h"
+#include "app/modMain.h"
 #include "support/QtTestApplication.h"
 #include "support/ScriptedFileDialog.h"
 #include "support/ScriptedUserInterface.h"

@@ -1,6 +1,6 @@
 #pragma once
 // The engines shipped beside the built program (build/bin/config and tables).
-#include "core/Program.h"
+#include "program/Program.h"
 
 #include <string>
 

@@ -1,7 +1,7 @@
 #pragma once
 // A small engine built in code: a few entries per table, flag names that contain each
 // other, actions with and without mnemonics, default texts with a duplicate.
-#include "core/Program.h"
+#include "program/Program.h"
 
 // Fills program.engine and program.defaultTables and resets the patch data.
 void MakeSmallEngine(Program& program, bool extended);

@@ -5,7 +5,7 @@
 #include "OwnWords.h"
 
 #include "core/FileIO.h"
-#include "patch/TextEscapes.h"
+#include "core/TextEscapes.h"
 
 #include <algorithm>
 #include <map>

@@ -1,6 +1,5 @@
 #pragma once
 // Start-up and shutdown of the editor: owns the program state and every window.
-#include "core/Program.h"
 #include "editors/EditorLinks.h"
 #include "editors/frmEditAmmo.h"
 #include "editors/frmEditCheats.h"
@@ -16,6 +15,7 @@
 #include "editors/frmSelectAction.h"
 #include "editors/frmSelectSprite.h"
 #include "editors/frmSelectState.h"
+#include "program/Program.h"
 #include "resources/BassApi.h"
 #include "shell/frmAbout.h"
 #include "shell/frmMain.h"

@@ -1,10 +1,10 @@
-#include "core/modMain.h"
+#include "program/modMain.h"
 
 #include "core/FileIO.h"
-#include "core/Program.h"
 #include "core/Version.h"
 #include "core/modParse.h"
 #include "core/modUtil.h"
+#include "program/Program.h"
 
 #include <cstdlib>
 #include <filesystem>

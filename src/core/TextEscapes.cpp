@@ -1,4 +1,4 @@
-#include "patch/TextEscapes.h"
+#include "core/TextEscapes.h"
 
 namespace {
 // One whole-text replacement: scans left to right, non-overlapping, exact.

@@ -1,8 +1,8 @@
-#include "core/modConfig.h"
+#include "program/modConfig.h"
 
 #include "core/FileIO.h"
-#include "core/Program.h"
 #include "core/modUtil.h"
+#include "program/Program.h"
 
 namespace modConfig {
 

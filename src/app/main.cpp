@@ -1,5 +1,5 @@
 // The zembrak3 executable: starts the editor and runs its windows.
-#include "shell/modMain.h"
+#include "app/modMain.h"
 
 #include <QApplication>
 
