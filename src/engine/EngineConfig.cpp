@@ -213,6 +213,17 @@ bool LoadEngineConfiguration(EngineState& program, const std::string& path) {
 
     v.boomStrings = MapOf(*root, "boomstrings");
 
+    if (NumberOf(engine, "mbf21") != 0) v.fields = FieldSet::Mbf21;
+    // Optional structures: an engine without them has no such flags and no Args.
+    const auto flagNames = [&](const char* names, const char* tooltips, FlagNames& out) {
+        if (const SettingsMapPtr map = MapOf(*root, names)) out.names = map;
+        if (const SettingsMapPtr map = MapOf(*root, tooltips)) out.tooltips = map;
+    };
+    flagNames("mbf21flagnames", "mbf21flagtooltips", v.thingMbf21Flags);
+    flagNames("stateflagnames", "stateflagtooltips", v.stateFlags);
+    flagNames("weaponflagnames", "weaponflagtooltips", v.weaponFlags);
+    if (const SettingsMapPtr arguments = MapOf(*root, "actionarguments")) v.actionArguments = arguments;
+
     if (const SettingsMapPtr misc = MapOf(*root, "miscellaneousoffsets"))
         for (size_t i = 0; i < kMiscFields.size(); ++i)
             v.miscOffsets[i] = modParse::RoundToInt32(NumberOf(*misc, kMiscFields[i].key));

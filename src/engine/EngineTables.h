@@ -4,9 +4,15 @@
 // iterate instead of naming the fields one by one.
 #include <array>
 #include <cstdint>
+#include <limits>
 #include <span>
 #include <string>
 #include <vector>
+
+// The value a field holds while a patch leaves it unset. Some MBF21 fields have no patch
+// value that stands for the engine's own behaviour (a thing's groups, a state's Args, a
+// weapon's ammo per shot): engines treat a written value, even 0, otherwise than none.
+inline constexpr int32_t kUnsetValue = std::numeric_limits<int32_t>::min();
 
 struct ThingRecord {
     int32_t idNumber = 0, initialFrame = 0, hitPoints = 0, firstMovingFrame = 0, alertSound = 0,
@@ -14,25 +20,36 @@ struct ThingRecord {
             closeAttackFrame = 0, farAttackFrame = 0, deathFrame = 0, explodingFrame = 0, deathSound = 0,
             speed = 0, width = 0, height = 0, mass = 0, missileDamage = 0, actionSound = 0, bits = 0,
             respawnFrame = 0;
+    // MBF21. An entry nobody filled has the values engines give a thing beyond their tables.
+    int32_t infightingGroup = kUnsetValue, projectileGroup = kUnsetValue, splashGroup = kUnsetValue,
+            mbf21Bits = 0, ripSound = 0,
+            fastSpeed = -1,    // none
+        meleeRange = 64 << 16, // fixed point
+        droppedItem = 0;       // a thing numbered as in Thing blocks; 0 for none
     bool operator==(const ThingRecord&) const = default;
 };
 
 struct StateRecord {
-    int32_t spriteNumber = 0, spriteSubnumber = 0, duration = 0, baseAction = 0, nextFrame = 0, parameter1 = 0,
-            parameter2 = 0;
+    int32_t spriteNumber = 0, spriteSubnumber = 0, duration = 0, baseAction = 0, nextFrame = 0,
+            parameter1 = 0, parameter2 = 0;
+    // MBF21: the parameters of its code pointers, and the state's flags.
+    int32_t args1 = kUnsetValue, args2 = kUnsetValue, args3 = kUnsetValue, args4 = kUnsetValue,
+            args5 = kUnsetValue, args6 = kUnsetValue, args7 = kUnsetValue, args8 = kUnsetValue, mbf21Bits = 0;
     bool operator==(const StateRecord&) const = default;
 };
 
 // Fields in patch order: "Offset", "Zero/One", "Value", "Zero 1" (link), "Neg. One 1",
 // "Neg. One 2", "Zero 2", "Zero 3", "Zero 4".
 struct SoundRecord {
-    int32_t offset = 0, singularity = 0, priority = 0, link = 0, negOne1 = 0, negOne2 = 0, zero2 = 0, zero3 = 0,
-            zero4 = 0;
+    int32_t offset = 0, singularity = 0, priority = 0, link = 0, negOne1 = 0, negOne2 = 0, zero2 = 0,
+            zero3 = 0, zero4 = 0;
     bool operator==(const SoundRecord&) const = default;
 };
 
 struct WeaponRecord {
-    int32_t ammoType = 0, deselectFrame = 0, selectFrame = 0, bobbingFrame = 0, shootingFrame = 0, firingFrame = 0;
+    int32_t ammoType = 0, deselectFrame = 0, selectFrame = 0, bobbingFrame = 0, shootingFrame = 0,
+            firingFrame = 0;
+    int32_t mbf21Bits = 0, ammoPerShot = kUnsetValue; // MBF21
     bool operator==(const WeaponRecord&) const = default;
 };
 
@@ -60,8 +77,8 @@ struct MiscRecord {
             greenArmorClass = 0, blueArmorClass = 0, maxSoulsphere = 0, maxSoulsphere2 = 0,
             soulsphereHealth = 0, // 8-bit unsigned
         megasphereHealth = 0, godModeHealth = 0, godModeHealth2 = 0, idfaArmor = 0, idfaArmorClass = 0,
-            idkfaArmor = 0, idkfaArmorClass = 0,
-            bfgCellsPerShot = 0, bfgCellsPerShot2 = 0, bfgCellsPerShot3 = 0, monstersInfight = 0; // 8-bit unsigned
+            idkfaArmor = 0, idkfaArmorClass = 0, bfgCellsPerShot = 0, bfgCellsPerShot2 = 0,
+            bfgCellsPerShot3 = 0, monstersInfight = 0; // 8-bit unsigned
     bool operator==(const MiscRecord&) const = default;
 };
 
@@ -78,22 +95,50 @@ struct ParRecord {
     bool operator==(const ParRecord&) const = default;
 };
 
-// One field of a record: its patch label (null for fields patches never carry) and member.
+// The fields an engine's records have: those of every engine, or those and the MBF21 ones.
+enum class FieldSet : uint8_t { Common, Mbf21 };
+// Fields whose value is a word of named bits, by the names they take.
+enum class FlagWord : uint8_t { None, Thing, ThingMbf21, State, Weapon };
+// Fields whose number names an entry of another table.
+enum class Refers : uint8_t { Nothing, State, Sound, Sprite, Thing };
+
+// One field of a record: its patch label (null for fields patches never carry) and member,
+// the engines that have it, and what its number means.
 template <typename Record> struct RecordField {
     const char* label;
     int32_t Record::*member;
+    FieldSet set = FieldSet::Common;
+    FlagWord flags = FlagWord::None;
+    Refers refers = Refers::Nothing; // a thing is numbered as in Thing blocks, 0 for none
+    bool mayBeUnset = false;         // kUnsetValue stands for "not set"
 };
 
 struct MiscField {
-    const char* label;    // null for the further copies, which patches never carry
-    const char* key;      // the engine configuration's key for the field
+    const char* label; // null for the further copies, which patches never carry
+    const char* key;   // the engine configuration's key for the field
     int32_t MiscRecord::*member;
-    int width;            // 32, or 8 for unsigned bytes
-    int firstCopy;        // index of the field this one copies, or -1
+    int width;     // 32, or 8 for unsigned bytes
+    int firstCopy; // index of the field this one copies, or -1
 };
 
+// Every field of each record, in patch order: the fields of every engine first, so that
+// an engine's fields are a leading part of the table.
+extern const std::array<RecordField<ThingRecord>, 31> kThingRecordFields;
+extern const std::array<RecordField<StateRecord>, 16> kStateRecordFields; // baseAction has a null label
+extern const std::array<RecordField<WeaponRecord>, 8> kWeaponRecordFields;
+
+// The fields of a record that an engine with the given field set has.
+template <typename Record, size_t N>
+constexpr std::span<const RecordField<Record>> FieldsOf(const std::array<RecordField<Record>, N>& all,
+                                                        FieldSet set) {
+    size_t n = 0;
+    while (n < N && all[n].set <= set) ++n;
+    return std::span<const RecordField<Record>>(all.data(), n);
+}
+
+// The fields of every engine, as the first table file layout holds them.
 extern const std::array<RecordField<ThingRecord>, 23> kThingFields;
-extern const std::array<RecordField<StateRecord>, 7> kStateFields; // baseAction has a null label
+extern const std::array<RecordField<StateRecord>, 7> kStateFields;
 extern const std::array<RecordField<SoundRecord>, 9> kSoundFields;
 extern const std::array<RecordField<WeaponRecord>, 6> kWeaponFields;
 extern const std::array<RecordField<AmmoRecord>, 2> kAmmoFields;

@@ -33,3 +33,51 @@ bool EngineConfigList::anyReadsVersion(int v) const {
         if (readsVersion(k, v)) return true;
     return false;
 }
+
+namespace {
+const SettingsMapPtr& NoNames() {
+    static const SettingsMapPtr none = std::make_shared<SettingsMap>();
+    return none;
+}
+} // namespace
+
+const SettingsMapPtr& EngineValues::flagNamesOf(FlagWord word) const {
+    switch (word) {
+    case FlagWord::Thing:
+        return flagNames ? flagNames : NoNames();
+    case FlagWord::ThingMbf21:
+        return thingMbf21Flags.names;
+    case FlagWord::State:
+        return stateFlags.names;
+    case FlagWord::Weapon:
+        return weaponFlags.names;
+    case FlagWord::None:
+        break;
+    }
+    return NoNames();
+}
+
+const SettingsMapPtr& EngineValues::flagTooltipsOf(FlagWord word) const {
+    switch (word) {
+    case FlagWord::Thing:
+        return flagTooltips ? flagTooltips : NoNames();
+    case FlagWord::ThingMbf21:
+        return thingMbf21Flags.tooltips;
+    case FlagWord::State:
+        return stateFlags.tooltips;
+    case FlagWord::Weapon:
+        return weaponFlags.tooltips;
+    case FlagWord::None:
+        break;
+    }
+    return NoNames();
+}
+
+std::vector<std::string> EngineValues::argumentNames(int32_t action) const {
+    std::vector<std::string> names;
+    const SettingsValue* arguments =
+        actionArguments ? actionArguments->find(std::to_string(action)) : nullptr;
+    if (arguments && arguments->isMap())
+        for (const auto& entry : *arguments->map()) names.push_back(entry.first);
+    return names;
+}

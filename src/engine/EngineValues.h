@@ -2,6 +2,7 @@
 // What the loaded engine configuration says about the current engine, and the list of
 // configurations found at start-up.
 #include "config/SettingsTree.h"
+#include "engine/EngineTables.h"
 
 #include <array>
 #include <cstdint>
@@ -12,6 +13,13 @@
 struct ExeOffsets {
     int32_t datasegment = 0, things = 0, states = 0, sounds = 0, sprites = 0, strings = 0, codepointers = 0,
             weapons = 0, ammunition = 0, cheats = 0;
+};
+
+// The names shown for the bits of a flag word, and what each bit does; keys are the
+// mnemonics patches write, in bit order.
+struct FlagNames {
+    SettingsMapPtr names = std::make_shared<SettingsMap>();
+    SettingsMapPtr tooltips = std::make_shared<SettingsMap>();
 };
 
 struct EngineValues {
@@ -33,6 +41,20 @@ struct EngineValues {
     std::vector<int32_t> codePointerOffsets;
     SettingsMapPtr boomStrings; // null when the configuration has none
     std::array<int32_t, 22> miscOffsets{};
+
+    // The fields the engine's records have ("mbf21" in the engine structure adds MBF21's).
+    FieldSet fields = FieldSet::Common;
+    // The MBF21 flag words of things, states and weapons; empty for engines without them.
+    FlagNames thingMbf21Flags, stateFlags, weaponFlags;
+    // The Args each action reads: key an action value in decimal, value a structure of
+    // argument name -> tool tip in Args order. An action not listed reads none.
+    SettingsMapPtr actionArguments = std::make_shared<SettingsMap>();
+
+    // The bit names (or tool tips) of a flag word; never null.
+    const SettingsMapPtr& flagNamesOf(FlagWord word) const;
+    const SettingsMapPtr& flagTooltipsOf(FlagWord word) const;
+    // The names of the Args action `action` reads, in order; empty when it reads none.
+    std::vector<std::string> argumentNames(int32_t action) const;
 
     // True when a patch of "Doom version" v can be read with this engine.
     bool readsVersion(int v) const;

@@ -13,7 +13,9 @@ namespace {
 
 constexpr std::string_view kSignature = "ETBL";
 constexpr uint8_t kMajorVersion = 1;
+// 1.3 holds the fields of every engine; 1.4 the MBF21 ones as well.
 constexpr uint8_t kMinorVersion = 3;
+constexpr uint8_t kMbf21MinorVersion = 4;
 
 constexpr size_t kSoundNameSize = 6;
 constexpr size_t kSpriteNameSize = 4;
@@ -21,9 +23,7 @@ constexpr size_t kThingExtraSize = std::tuple_size_v<decltype(ThingExtraRecord::
 
 // Smallest number of bytes one entry of each section takes in a file; a count that
 // the rest of the file cannot hold at that size is refused before anything is sized.
-constexpr uint64_t kMinThingEntry = 2 + 23 * 4 + kThingExtraSize;
 constexpr uint64_t kMinStringEntry = 4 + 4;
-constexpr uint64_t kMinWeaponEntry = 2 + 6 * 4;
 constexpr uint64_t kMinAmmoEntry = 2 + 2 * 4;
 constexpr uint64_t kMinCheatEntry = 4 + 2 + 2 + 4;
 
@@ -55,9 +55,12 @@ public:
         return std::string(in_.bytes(static_cast<uint64_t>(n)));
     }
 
+    template <typename Record> void record(Record& r, std::span<const RecordField<Record>> fields) {
+        for (const auto& f : fields) r.*f.member = in_.i32();
+    }
     template <typename Record, size_t N>
     void record(Record& r, const std::array<RecordField<Record>, N>& fields) {
-        for (const auto& f : fields) r.*f.member = in_.i32();
+        record(r, std::span<const RecordField<Record>>(fields));
     }
 
 private:
@@ -90,9 +93,12 @@ public:
         out_.bytes(v);
     }
 
+    template <typename Record> void record(const Record& r, std::span<const RecordField<Record>> fields) {
+        for (const auto& f : fields) out_.i32(r.*f.member);
+    }
     template <typename Record, size_t N>
     void record(const Record& r, const std::array<RecordField<Record>, N>& fields) {
-        for (const auto& f : fields) out_.i32(r.*f.member);
+        record(r, std::span<const RecordField<Record>>(fields));
     }
 
     std::string take() { return out_.take(); }
@@ -105,20 +111,31 @@ template <typename T> const T& EntryOr(const std::vector<T>& table, size_t i, co
     return i < table.size() ? table[i] : fallback;
 }
 
-bool ReadSections(TableReader& in, bool extendedMode, const EngineTables& shape, EngineTables& t) {
-    size_t n = in.count(kMinThingEntry);
+// The record fields a file of this form holds.
+struct FileFields {
+    std::span<const RecordField<ThingRecord>> things;
+    std::span<const RecordField<StateRecord>> states;
+    std::span<const RecordField<WeaponRecord>> weapons;
+    explicit FileFields(FieldSet set)
+        : things(FieldsOf(kThingRecordFields, set)), states(FieldsOf(kStateRecordFields, set)),
+          weapons(FieldsOf(kWeaponRecordFields, set)) {}
+};
+
+bool ReadSections(TableReader& in, bool extendedMode, const EngineTables& shape, const FileFields& fields,
+                  EngineTables& t) {
+    size_t n = in.count(2 + fields.things.size() * 4 + kThingExtraSize);
     t.thingNames.resize(n);
     for (auto& name : t.thingNames) name = in.countedText();
     t.things.resize(n);
-    for (auto& r : t.things) in.record(r, kThingFields);
+    for (auto& r : t.things) in.record(r, fields.things);
     t.thingExtras.resize(n);
     for (auto& r : t.thingExtras)
         for (auto& b : r.bytes) b = in.u8();
     if (!in.ok()) return false;
 
-    n = in.count(kStateFields.size() * 4);
+    n = in.count(fields.states.size() * 4);
     t.states.resize(n);
-    for (auto& r : t.states) in.record(r, kStateFields);
+    for (auto& r : t.states) in.record(r, fields.states);
 
     n = in.count(4);
     t.stateActions.resize(n);
@@ -153,11 +170,11 @@ bool ReadSections(TableReader& in, bool extendedMode, const EngineTables& shape,
         }
     }
 
-    n = in.count(kMinWeaponEntry);
+    n = in.count(2 + fields.weapons.size() * 4);
     t.weaponNames.resize(n);
     for (auto& name : t.weaponNames) name = in.countedText();
     t.weapons.resize(n);
-    for (auto& r : t.weapons) in.record(r, kWeaponFields);
+    for (auto& r : t.weapons) in.record(r, fields.weapons);
 
     n = in.count(kMinAmmoEntry);
     t.ammoNames.resize(n);
@@ -194,31 +211,40 @@ std::optional<EngineTables> ParseTableFile(std::string_view bytes, bool extended
     const uint8_t major = in.u8();
     const uint8_t minor = in.u8();
     if (!in.ok()) return refuse(TableFileError::Damaged);
-    if (major != kMajorVersion || minor != kMinorVersion) return refuse(TableFileError::InvalidVersion);
+    if (major != kMajorVersion || (minor != kMinorVersion && minor != kMbf21MinorVersion))
+        return refuse(TableFileError::InvalidVersion);
 
+    // Fields a file does not hold keep the values of an entry nobody filled.
     EngineTables tables;
+    const FileFields fields(minor == kMbf21MinorVersion ? FieldSet::Mbf21 : FieldSet::Common);
     // Bytes after the last record mean the sections did not line up with the layout.
-    if (!ReadSections(in, extendedMode, shape, tables) || !in.atEnd()) return refuse(TableFileError::Damaged);
+    if (!ReadSections(in, extendedMode, shape, fields, tables) || !in.atEnd())
+        return refuse(TableFileError::Damaged);
     if (error) *error = TableFileError::None;
     return tables;
 }
 
 std::string SerializeTableFile(const EngineTables& t, bool extendedMode) {
+    return SerializeTableFile(t, extendedMode, FieldSet::Common);
+}
+
+std::string SerializeTableFile(const EngineTables& t, bool extendedMode, FieldSet recordFields) {
+    const FileFields fields(recordFields);
     TableWriter out;
     out.bytes(kSignature);
     out.u8(kMajorVersion);
-    out.u8(kMinorVersion);
+    out.u8(recordFields == FieldSet::Mbf21 ? kMbf21MinorVersion : kMinorVersion);
 
     const size_t things = t.things.size();
     out.lastIndex(things);
     for (size_t i = 0; i < things; ++i) out.countedText(EntryOr(t.thingNames, i, std::string()));
-    for (const auto& r : t.things) out.record(r, kThingFields);
+    for (const auto& r : t.things) out.record(r, fields.things);
     const ThingExtraRecord noExtra;
     for (size_t i = 0; i < things; ++i)
         for (uint8_t b : EntryOr(t.thingExtras, i, noExtra).bytes) out.u8(b);
 
     out.lastIndex(t.states.size());
-    for (const auto& r : t.states) out.record(r, kStateFields);
+    for (const auto& r : t.states) out.record(r, fields.states);
 
     out.lastIndex(t.stateActions.size());
     for (int32_t a : t.stateActions) out.i32(a);
@@ -246,7 +272,7 @@ std::string SerializeTableFile(const EngineTables& t, bool extendedMode) {
     const size_t weapons = t.weaponNames.size();
     out.lastIndex(weapons);
     for (const auto& name : t.weaponNames) out.countedText(name);
-    for (size_t i = 0; i < weapons; ++i) out.record(EntryOr(t.weapons, i, WeaponRecord{}), kWeaponFields);
+    for (size_t i = 0; i < weapons; ++i) out.record(EntryOr(t.weapons, i, WeaponRecord{}), fields.weapons);
 
     const size_t ammo = t.ammo.size();
     out.lastIndex(ammo);
@@ -313,8 +339,9 @@ bool LoadTableFile(EngineState& program, const std::string& path) {
 
 bool SaveTableFile(EngineState& program, const std::string& path) {
     std::string error;
-    if (!fileio::WriteFileAtomic(path, SerializeTableFile(program.patchTables, program.engine.extendedMode),
-                                 &error)) {
+    if (!fileio::WriteFileAtomic(
+            path, SerializeTableFile(program.patchTables, program.engine.extendedMode, program.engine.fields),
+            &error)) {
         program.ui->message("The table file could not be saved. " + error, Icon::Exclamation);
         return false;
     }

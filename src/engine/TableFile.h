@@ -20,10 +20,14 @@ bool SaveTableFile(EngineState& program, const std::string& path);
 void LogTableCounts(EngineState& program);
 
 // The byte layout on its own, for tools and tests. `shape` supplies the string table
-// of extended engines, which the file does not carry.
+// of extended engines, which the file does not carry. A file says by its version
+// whether its records hold the MBF21 fields; those it lacks keep the values of an entry
+// nobody filled. It is written with the fields of `recordFields` (the first layout, as
+// earlier versions wrote it, without the MBF21 ones).
 enum class TableFileError { None, InvalidId, InvalidVersion, Damaged };
 std::optional<EngineTables> ParseTableFile(std::string_view bytes, bool extendedMode,
                                            const EngineTables& shape, TableFileError* error = nullptr);
 std::string SerializeTableFile(const EngineTables& tables, bool extendedMode);
+std::string SerializeTableFile(const EngineTables& tables, bool extendedMode, FieldSet recordFields);
 
 } // namespace modTables

@@ -21,17 +21,17 @@ void Row(std::vector<std::string>& rows, const char* table, int64_t index, std::
     rows.push_back(std::move(row));
 }
 
-template <typename Record, size_t N>
+template <typename Record>
 void Fields(std::vector<std::string>& rows, const char* table, int64_t index,
-            const std::array<RecordField<Record>, N>& fields, const Record& patch, const Record& defaults) {
+            std::span<const RecordField<Record>> fields, const Record& patch, const Record& defaults) {
     for (const auto& field : fields)
         if (field.label && patch.*field.member != defaults.*field.member)
             Row(rows, table, index, field.label, std::to_string(patch.*field.member));
 }
 
-template <typename Record, size_t N>
+template <typename Record>
 void Table(std::vector<std::string>& rows, const char* table, int64_t numberOffset,
-           const std::array<RecordField<Record>, N>& fields, const std::vector<Record>& patch,
+           std::span<const RecordField<Record>> fields, const std::vector<Record>& patch,
            const std::vector<Record>& defaults, const std::vector<std::string>* patchNames = nullptr,
            const std::vector<std::string>* defaultNames = nullptr) {
     const size_t count = std::min(patch.size(), defaults.size());
@@ -59,12 +59,15 @@ std::vector<std::string> PatchDifferences(const EngineState& program) {
     const EngineTables& d = program.defaultTables;
     std::vector<std::string> rows;
 
-    Table(rows, "thing", 1, kThingFields, p.things, d.things, &p.thingNames, &d.thingNames);
-    Table(rows, "state", 0, kStateFields, p.states, d.states);
+    const FieldSet fields = program.engine.fields;
+    Table(rows, "thing", 1, FieldsOf(kThingRecordFields, fields), p.things, d.things, &p.thingNames,
+          &d.thingNames);
+    Table(rows, "state", 0, FieldsOf(kStateRecordFields, fields), p.states, d.states);
     for (size_t i = 0; i < std::min(p.stateActions.size(), d.stateActions.size()); ++i)
         if (p.stateActions[i] != d.stateActions[i])
             Row(rows, "action", static_cast<int64_t>(i), "action", std::to_string(p.stateActions[i]));
-    Table(rows, "sound", 0, kSoundFields, p.sounds, d.sounds, &p.soundNames, &d.soundNames);
+    Table(rows, "sound", 0, std::span<const RecordField<SoundRecord>>(kSoundFields), p.sounds, d.sounds,
+          &p.soundNames, &d.soundNames);
     Names(rows, "sprite", p.spriteNames, d.spriteNames);
     // An extended engine's own texts are those of its configuration, as the writer has them.
     const bool fromConfiguration = program.engine.extendedMode && program.engine.boomStrings;
@@ -74,8 +77,10 @@ std::vector<std::string> PatchDifferences(const EngineState& program) {
         if (p.strings[i].text != own)
             Row(rows, "string", static_cast<int64_t>(i), "text", EscapeString(p.strings[i].text));
     }
-    Table(rows, "weapon", 0, kWeaponFields, p.weapons, d.weapons, &p.weaponNames, &d.weaponNames);
-    Table(rows, "ammo", 0, kAmmoFields, p.ammo, d.ammo, &p.ammoNames, &d.ammoNames);
+    Table(rows, "weapon", 0, FieldsOf(kWeaponRecordFields, fields), p.weapons, d.weapons, &p.weaponNames,
+          &d.weaponNames);
+    Table(rows, "ammo", 0, std::span<const RecordField<AmmoRecord>>(kAmmoFields), p.ammo, d.ammo,
+          &p.ammoNames, &d.ammoNames);
     for (size_t i = 0; i < std::min({p.cheats.size(), d.cheats.size(), kCheatLabels.size()}); ++i)
         if (p.cheats[i].text != d.cheats[i].text)
             Row(rows, "cheat", static_cast<int64_t>(i), kCheatLabels[i], EscapeString(p.cheats[i].text));

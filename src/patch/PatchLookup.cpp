@@ -78,11 +78,11 @@ bool IsNameSeparator(char c) {
 } // namespace
 
 int ThingFieldIndex(std::string_view key) {
-    static const LabelIndex index = FieldLabels(kThingFields);
+    static const LabelIndex index = FieldLabels(kThingRecordFields);
     return index.find(key);
 }
 int StateFieldIndex(std::string_view key) {
-    static const LabelIndex index = FieldLabels(kStateFields);
+    static const LabelIndex index = FieldLabels(kStateRecordFields);
     return index.find(key);
 }
 int SoundFieldIndex(std::string_view key) {
@@ -90,7 +90,7 @@ int SoundFieldIndex(std::string_view key) {
     return index.find(key);
 }
 int WeaponFieldIndex(std::string_view key) {
-    static const LabelIndex index = FieldLabels(kWeaponFields);
+    static const LabelIndex index = FieldLabels(kWeaponRecordFields);
     return index.find(key);
 }
 int AmmoFieldIndex(std::string_view key) {
@@ -106,11 +106,11 @@ int CheatIndex(std::string_view key) {
     return index.find(key);
 }
 
-FlagIndex::FlagIndex(const EngineValues& engine) {
-    if (!engine.flagNames) return;
-    const size_t count = std::min<size_t>(engine.flagNames->size(), 32);
+FlagIndex::FlagIndex(const EngineValues& engine, FlagWord word) {
+    const SettingsMap& names = *engine.flagNamesOf(word);
+    const size_t count = std::min<size_t>(names.size(), 32);
     for (size_t i = 0; i < count; ++i)
-        bits_.emplace(modUtil::UpperCase(engine.flagNames->keyAt(i)), static_cast<int64_t>(i));
+        bits_.emplace(modUtil::UpperCase(names.keyAt(i)), static_cast<int64_t>(i));
 }
 
 int32_t FlagIndex::textToBits(std::string_view text, std::vector<std::string>* unknownNames) const {

@@ -20,7 +20,8 @@ struct TransparentHash {
 // Text -> number, looked up with views; `emplace` keeps the first entry of a text.
 using ViewIndex = std::unordered_map<std::string, int64_t, TransparentHash, std::equal_to<>>;
 
-// Field positions by upper-cased patch label; -1 when the label is unknown.
+// Field positions by upper-cased patch label, in the full field tables (kThingRecordFields
+// and so on, whatever fields the engine has); -1 when the label is unknown.
 int ThingFieldIndex(std::string_view upperLabel);
 int StateFieldIndex(std::string_view upperLabel);
 int SoundFieldIndex(std::string_view upperLabel);
@@ -29,11 +30,11 @@ int AmmoFieldIndex(std::string_view upperLabel);
 int MiscFieldIndex(std::string_view upperLabel);
 int CheatIndex(std::string_view upperLabel);
 
-// The engine's flag names (bit positions 0 to 31) by upper-cased key.
+// The names of one of the engine's flag words (bit positions 0 to 31) by upper-cased key.
 class FlagIndex {
 public:
-    explicit FlagIndex(const EngineValues& engine);
-    // The value of a "Bits" entry.
+    explicit FlagIndex(const EngineValues& engine, FlagWord word = FlagWord::Thing);
+    // The value of a "Bits" (or "MBF21 Bits") entry.
     int32_t textToBits(std::string_view text, std::vector<std::string>* unknownNames) const;
 
 private:

@@ -144,31 +144,6 @@ bool InTable(int64_t index, size_t size) {
     return index >= 0 && static_cast<uint64_t>(index) < size;
 }
 
-// The table a record field's number names, by its label.
-enum class NamedTable { None, Frame, Sound, Sprite };
-
-NamedTable NamedTableOf(std::string_view label) {
-    const auto endsWith = [&](std::string_view tail) {
-        return label.size() >= tail.size() && label.substr(label.size() - tail.size()) == tail;
-    };
-    if (endsWith(" frame")) return NamedTable::Frame;
-    if (endsWith(" sound")) return NamedTable::Sound;
-    if (label == "Sprite number"sv) return NamedTable::Sprite;
-    return NamedTable::None;
-}
-
-// The same for every field of a record, worked out once.
-template <typename Record, size_t N>
-const std::array<NamedTable, N>& NamedTables(const std::array<RecordField<Record>, N>& fields) {
-    static const std::array<NamedTable, N> named = [&] {
-        std::array<NamedTable, N> out{};
-        for (size_t i = 0; i < N; ++i)
-            out[i] = fields[i].label ? NamedTableOf(fields[i].label) : NamedTable::None;
-        return out;
-    }();
-    return named;
-}
-
 // Blocks of table entries end at an empty line, as engines read them; the sections
 // of the extended form go on across empty lines.
 // [CODEPTR] ends too: its entries begin with "Frame", so after an empty line engines
@@ -221,7 +196,10 @@ private:
     const char* handleText(int line);
     void applyEntry(int line, std::string_view value);
     void storeEntry(int line, std::string_view value);
-    bool namesAnEntry(int line, const char* label, NamedTable named, int32_t value);
+    bool namesAnEntry(int line, std::string_view label, Refers refers, int32_t value);
+    template <typename Record, size_t N>
+    void storeField(int line, const std::array<RecordField<Record>, N>& all, int f, Record& record,
+                    std::string_view value);
     void applyString(int line, std::string_view value);
     void applyCodePointer(int line, std::string_view value);
     void setBlockIndex(int line, const char* what, std::string_view numberWord, int64_t offset, size_t size);
@@ -250,7 +228,7 @@ private:
     UpperText upperWord_;
 
     // Built on first use, once per read.
-    std::optional<patchlookup::FlagIndex> flags_;
+    std::array<std::optional<patchlookup::FlagIndex>, 5> flags_; // by FlagWord
     std::optional<ViewIndex> mnemonics_;
     // Views into the default tables and the engine's string list, which outlive the read.
     std::optional<std::unordered_map<std::string_view, size_t>> stringKeys_, defaultTexts_;
@@ -530,30 +508,65 @@ void Reader::applyEntry(int line, std::string_view value) {
                    Quoted(engineKey) + " and apply nothing");
 }
 
-// A field that names a frame, sound or sprite takes only one of the engine's tables: an
-// engine given a patch that names one beyond them stops or misbehaves.
-bool Reader::namesAnEntry(int line, const char* label, NamedTable named, int32_t value) {
+// A field that names a frame, sound, sprite or thing takes only one of the engine's
+// tables: an engine given a patch that names one beyond them stops or misbehaves.
+bool Reader::namesAnEntry(int line, std::string_view label, Refers refers, int32_t value) {
     const char* what = nullptr;
+    int64_t index = value;
     size_t size = 0;
-    switch (named) {
-    case NamedTable::None:
+    switch (refers) {
+    case Refers::Nothing:
         return true;
-    case NamedTable::Frame:
+    case Refers::State:
         what = "frame";
         size = tables_.states.size();
         break;
-    case NamedTable::Sound:
+    case Refers::Sound:
         what = "sound";
         size = tables_.sounds.size();
         break;
-    case NamedTable::Sprite:
+    case Refers::Sprite:
         what = "sprite";
         size = tables_.spriteNames.size();
         break;
+    case Refers::Thing:
+        // Numbered as in Thing blocks; 0 names none.
+        if (value == 0) return true;
+        what = "thing";
+        index = static_cast<int64_t>(value) - 1;
+        size = tables_.things.size();
+        break;
     }
-    if (InTable(value, size)) return true;
+    if (InTable(index, size)) return true;
     note(line, Quoted(label) + " " + std::to_string(value) + " names no " + what + " of the table");
     return false;
+}
+
+// An entry of a Thing, Frame or Weapon block: the key is a label of the record's field
+// table among the fields the engine has.
+template <typename Record, size_t N>
+void Reader::storeField(int line, const std::array<RecordField<Record>, N>& all, int f, Record& record,
+                        std::string_view value) {
+    if (f < 0 || static_cast<size_t>(f) >= FieldsOf(all, engine_.fields).size()) {
+        note(line, "unknown key " + Quoted(upperKey_));
+        return;
+    }
+    const RecordField<Record>& field = all[static_cast<size_t>(f)];
+    if (field.flags != FlagWord::None) {
+        std::optional<patchlookup::FlagIndex>& names = flags_[static_cast<size_t>(field.flags)];
+        if (!names) names.emplace(engine_, field.flags);
+        unknownFlags_.clear();
+        record.*field.member = names->textToBits(value, &unknownFlags_);
+        for (const std::string& name : unknownFlags_) note(line, "unknown flag name " + Quoted(name));
+        return;
+    }
+    const int32_t v = modParse::LeadingInt32(value);
+    if (field.mayBeUnset && v == kUnsetValue) {
+        note(line,
+             Quoted(field.label) + " " + std::to_string(v) + " is the editor's mark for a value not set");
+        return;
+    }
+    if (namesAnEntry(line, field.label, field.refers, v)) record.*field.member = v;
 }
 
 void Reader::storeEntry(int line, std::string_view value) {
@@ -571,43 +584,21 @@ void Reader::storeEntry(int line, std::string_view value) {
     const size_t i = static_cast<size_t>(blockIndex_);
     auto unknownKey = [&]() { note(line, "unknown key " + Quoted(upperKey_.view())); };
     switch (block_) {
-    case Block::Thing: {
-        const int f = patchlookup::ThingFieldIndex(upperKey_);
-        if (f < 0) return unknownKey();
-        if (kThingFields[f].member == &ThingRecord::bits) {
-            if (!flags_) flags_.emplace(engine_);
-            unknownFlags_.clear();
-            tables_.things[i].bits = flags_->textToBits(value, &unknownFlags_);
-            for (const std::string& name : unknownFlags_) note(line, "unknown flag name " + Quoted(name));
-        } else {
-            const int32_t v = modParse::LeadingInt32(value);
-            if (namesAnEntry(line, kThingFields[f].label, NamedTables(kThingFields)[f], v))
-                tables_.things[i].*kThingFields[f].member = v;
-        }
-        return;
-    }
-    case Block::Frame: {
-        const int f = patchlookup::StateFieldIndex(upperKey_);
-        if (f < 0) return unknownKey();
-        const int32_t v = modParse::LeadingInt32(value);
-        if (namesAnEntry(line, kStateFields[f].label, NamedTables(kStateFields)[f], v))
-            tables_.states[i].*kStateFields[f].member = v;
-        return;
-    }
+    case Block::Thing:
+        return storeField(line, kThingRecordFields, patchlookup::ThingFieldIndex(upperKey_.view()),
+                          tables_.things[i], value);
+    case Block::Frame:
+        return storeField(line, kStateRecordFields, patchlookup::StateFieldIndex(upperKey_.view()),
+                          tables_.states[i], value);
     case Block::Sound: {
         const int f = patchlookup::SoundFieldIndex(upperKey_);
         if (f < 0) return unknownKey();
         tables_.sounds[i].*kSoundFields[f].member = modParse::LeadingInt32(value);
         return;
     }
-    case Block::Weapon: {
-        const int f = patchlookup::WeaponFieldIndex(upperKey_);
-        if (f < 0) return unknownKey();
-        const int32_t v = modParse::LeadingInt32(value);
-        if (namesAnEntry(line, kWeaponFields[f].label, NamedTables(kWeaponFields)[f], v))
-            tables_.weapons[i].*kWeaponFields[f].member = v;
-        return;
-    }
+    case Block::Weapon:
+        return storeField(line, kWeaponRecordFields, patchlookup::WeaponFieldIndex(upperKey_.view()),
+                          tables_.weapons[i], value);
     case Block::Ammo: {
         const int f = patchlookup::AmmoFieldIndex(upperKey_);
         if (f < 0) return unknownKey();

@@ -44,26 +44,31 @@ std::string_view NameOf(const std::vector<std::string>& names, size_t i) {
     return i < names.size() ? std::string_view(names[i]) : std::string_view();
 }
 
-template <typename Record, size_t N>
-void FieldLines(std::string& buffer, const std::array<RecordField<Record>, N>& fields, const Record& patch,
-                const Record& defaults) {
-    for (const auto& field : fields)
-        if (field.label && patch.*field.member != defaults.*field.member)
-            Entry(buffer, field.label, std::to_string(patch.*field.member));
+// The entry lines of the fields the engine has whose values differ from the defaults.
+template <typename Record>
+void FieldLines(std::string& buffer, std::span<const RecordField<Record>> fields, const Record& patch,
+                const Record& defaults, const EngineValues& engine) {
+    for (const auto& field : fields) {
+        if (!field.label || patch.*field.member == defaults.*field.member) continue;
+        const int32_t v = patch.*field.member;
+        Entry(buffer, field.label,
+              field.flags == FlagWord::None ? std::to_string(v) : BitsToText(engine, v, field.flags));
+    }
 }
 
 // Tables whose entries are written as "Name n (name)" blocks with their fields.
-template <typename Record, size_t N>
+template <typename Record>
 void NamedSection(std::string& out, std::string& buffer, const char* word, int numberOffset,
-                  const std::array<RecordField<Record>, N>& fields, const std::vector<Record>& patch,
-                  const std::vector<Record>& defaults, const std::vector<std::string>& patchNames,
-                  const std::vector<std::string>& defaultNames) {
+                  std::span<const RecordField<Record>> fields, const EngineValues& engine,
+                  const std::vector<Record>& patch, const std::vector<Record>& defaults,
+                  const std::vector<std::string>& patchNames, const std::vector<std::string>& defaultNames) {
     bool any = false;
     const size_t count = std::min(patch.size(), defaults.size());
     for (size_t i = 0; i < count; ++i) {
-        buffer.clear();
-        FieldLines(buffer, fields, patch[i], defaults[i]);
         const std::string_view name = NameOf(patchNames, i);
+        if (patch[i] == defaults[i] && name == NameOf(defaultNames, i)) continue; // most are unchanged
+        buffer.clear();
+        FieldLines(buffer, fields, patch[i], defaults[i], engine);
         if (buffer.empty() && name == NameOf(defaultNames, i)) continue;
         Block(out,
               std::string(word) + " " + std::to_string(i + numberOffset) + " (" + std::string(name) + ")",
@@ -73,40 +78,16 @@ void NamedSection(std::string& out, std::string& buffer, const char* word, int n
     if (any) out.append("\r\n\r\n");
 }
 
-void ThingSection(std::string& out, std::string& buffer, const EngineState& program) {
-    const EngineTables& patch = program.patchTables;
-    const EngineTables& defaults = program.defaultTables;
-    bool any = false;
-    const size_t count = std::min(patch.things.size(), defaults.things.size());
-    for (size_t i = 0; i < count; ++i) {
-        const ThingRecord& p = patch.things[i];
-        const ThingRecord& d = defaults.things[i];
-        if (p == d && NameOf(patch.thingNames, i) == NameOf(defaults.thingNames, i)) continue;
-        buffer.clear();
-        for (const auto& field : kThingFields) {
-            if (p.*field.member == d.*field.member) continue;
-            Entry(buffer, field.label,
-                  field.member == &ThingRecord::bits ? BitsToText(program.engine, p.bits)
-                                                     : std::to_string(p.*field.member));
-        }
-        const std::string_view name = NameOf(patch.thingNames, i);
-        if (buffer.empty() && name == NameOf(defaults.thingNames, i)) continue;
-        Block(out, "Thing " + std::to_string(i + 1) + " (" + std::string(name) + ")", buffer);
-        any = true;
-    }
-    if (any) out.append("\r\n\r\n");
-}
-
-template <typename Record, size_t N>
+template <typename Record>
 void NumberedSection(std::string& out, std::string& buffer, const char* word,
-                     const std::array<RecordField<Record>, N>& fields, const std::vector<Record>& patch,
-                     const std::vector<Record>& defaults) {
+                     std::span<const RecordField<Record>> fields, const EngineValues& engine,
+                     const std::vector<Record>& patch, const std::vector<Record>& defaults) {
     bool any = false;
     const size_t count = std::min(patch.size(), defaults.size());
     for (size_t i = 0; i < count; ++i) {
         if (patch[i] == defaults[i]) continue; // most records are unchanged
         buffer.clear();
-        FieldLines(buffer, fields, patch[i], defaults[i]);
+        FieldLines(buffer, fields, patch[i], defaults[i], engine);
         if (buffer.empty()) continue;
         Block(out, std::string(word) + " " + std::to_string(i), buffer);
         any = true;
@@ -285,14 +266,18 @@ std::string PatchFileText(const EngineState& program, const PatchInfoLines& info
     Line(out, "");
     Line(out, "");
 
-    ThingSection(out, buffer, program);
-    NumberedSection(out, buffer, "Frame", kStateFields, patch.states, defaults.states);
-    NumberedSection(out, buffer, "Sound", kSoundFields, patch.sounds, defaults.sounds);
+    const EngineValues& engine = program.engine;
+    NamedSection(out, buffer, "Thing", 1, FieldsOf(kThingRecordFields, engine.fields), engine, patch.things,
+                 defaults.things, patch.thingNames, defaults.thingNames);
+    NumberedSection(out, buffer, "Frame", FieldsOf(kStateRecordFields, engine.fields), engine, patch.states,
+                    defaults.states);
+    NumberedSection(out, buffer, "Sound", std::span<const RecordField<SoundRecord>>(kSoundFields), engine,
+                    patch.sounds, defaults.sounds);
     CodePointerSection(out, buffer, program);
-    NamedSection(out, buffer, "Weapon", 0, kWeaponFields, patch.weapons, defaults.weapons, patch.weaponNames,
-                 defaults.weaponNames);
-    NamedSection(out, buffer, "Ammo", 0, kAmmoFields, patch.ammo, defaults.ammo, patch.ammoNames,
-                 defaults.ammoNames);
+    NamedSection(out, buffer, "Weapon", 0, FieldsOf(kWeaponRecordFields, engine.fields), engine,
+                 patch.weapons, defaults.weapons, patch.weaponNames, defaults.weaponNames);
+    NamedSection(out, buffer, "Ammo", 0, std::span<const RecordField<AmmoRecord>>(kAmmoFields), engine,
+                 patch.ammo, defaults.ammo, patch.ammoNames, defaults.ammoNames);
     CheatSection(out, buffer, program);
     MiscSection(out, buffer, program);
     ParSection(out, buffer, program.patch);
@@ -353,14 +338,23 @@ void AppendBlockLine(std::string& buffer, std::string_view line) {
 }
 
 std::string BitsToText(const EngineValues& engine, int32_t bits) {
+    return BitsToText(engine, bits, FlagWord::Thing);
+}
+
+std::string BitsToText(const EngineValues& engine, int32_t bits, FlagWord word) {
     if (bits == 0) return "0";
     if (!engine.extendedMode) return std::to_string(static_cast<uint32_t>(bits));
+    const SettingsMap& names = *engine.flagNamesOf(word);
+    const size_t count = std::min<size_t>(names.size(), 32);
+    // The MBF21 words are new to patches: rather than drop a bit that has no name, such
+    // a word is written as its number, which engines read as well.
+    if (word != FlagWord::Thing && count < 32 && (static_cast<uint32_t>(bits) >> count) != 0)
+        return std::to_string(static_cast<uint32_t>(bits));
     std::string text;
-    const size_t count = engine.flagNames ? std::min<size_t>(engine.flagNames->size(), 32) : 0;
     for (size_t i = 0; i < count; ++i) {
         if (GetFlag(bits, static_cast<int32_t>(i)) != 1) continue;
         if (!text.empty()) text += " + ";
-        text += engine.flagNames->keyAt(i);
+        text += names.keyAt(i);
     }
     return text;
 }

@@ -105,7 +105,9 @@ std::vector<std::string> UnwritableStrings(const EngineState& program);
 // when the file could not be written; the old file is then unchanged.
 bool WritePatch(EngineState& program, const std::string& path, const PatchInfoLines& info, bool backup);
 void AppendBlockLine(std::string& buffer, std::string_view line);
+// The value of a "Bits" entry, or of another flag word's entry.
 std::string BitsToText(const EngineValues& engine, int32_t bits);
+std::string BitsToText(const EngineValues& engine, int32_t bits, FlagWord word);
 std::string PadCheatText(const std::string& text, int16_t length);
 
 // A thing, weapon or ammo name that a block header carries and the reader gives back as
