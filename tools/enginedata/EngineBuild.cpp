@@ -41,17 +41,22 @@ int32_t LastIndex(size_t count) {
 
 class Facts {
 public:
-    Facts(std::string root, std::string folder) : root_(std::move(root)), folder_(std::move(folder)) {}
+    // Tables the folder leaves out are read from `same`, when given.
+    Facts(std::string root, std::string folder, std::string same = {})
+        : root_(std::move(root)), folder_(std::move(folder)), same_(std::move(same)) {}
     const FactsTable& operator[](const std::string& name) {
         auto it = tables_.find(name);
-        if (it == tables_.end())
-            it = tables_.emplace(name, FactsTable::Read(root_ + folder_ + fileio::kSeparator + name + ".tsv"))
-                     .first;
+        if (it == tables_.end()) {
+            std::string path = root_ + folder_ + fileio::kSeparator + name + ".tsv";
+            if (!same_.empty() && !fileio::FileExists(path))
+                path = root_ + same_ + fileio::kSeparator + name + ".tsv";
+            it = tables_.emplace(name, FactsTable::Read(path)).first;
+        }
         return it->second;
     }
 
 private:
-    std::string root_, folder_;
+    std::string root_, folder_, same_;
     std::map<std::string, FactsTable> tables_;
 };
 
@@ -66,7 +71,7 @@ void CheckIndexColumn(const FactsTable& t, const char* column) {
 // them, then the routines that only the extended mnemonic table offers.
 class ActionTable {
 public:
-    ActionTable(const FactsTable& actions, const FactsTable* mnemonicTable) {
+    ActionTable(const FactsTable& actions, const std::vector<const FactsTable*>& mnemonicTables) {
         CheckIndexColumn(actions, "order");
         mnemonics_.push_back("NULL");
         for (size_t r = 0; r < actions.rows(); ++r) {
@@ -75,11 +80,16 @@ public:
                 throw FactsError(actions.path() + ": routine without A_: " + routine);
             add(routine.substr(2));
         }
-        if (mnemonicTable)
-            for (size_t r = 0; r < mnemonicTable->rows(); ++r) {
-                const std::string& m = mnemonicTable->cell(r, "mnemonic");
+        for (const FactsTable* table : mnemonicTables)
+            for (size_t r = 0; r < table->rows(); ++r) {
+                const std::string& m = table->cell(r, "mnemonic");
                 if (!byMnemonic_.count(m) && m != "NULL") add(m);
             }
+    }
+    int32_t valueOfMnemonic(const std::string& mnemonic) const {
+        const auto it = byMnemonic_.find(mnemonic);
+        if (it == byMnemonic_.end()) throw FactsError("action not in the action list: " + mnemonic);
+        return it->second;
     }
     int32_t valueOfRoutine(const std::string& routine) const {
         if (routine.empty()) return 0;
@@ -152,6 +162,21 @@ std::vector<FlagBit> ExtendedFlagNames(const FactsTable& table, Facts& base) {
     return out;
 }
 
+// The names of an MBF21 flag word, one per bit from 0 without gaps.
+std::vector<FlagBit> Mbf21FlagNames(const FactsTable& table) {
+    std::vector<FlagBit> out;
+    for (size_t r = 0; r < table.rows(); ++r) {
+        const std::string& value = table.cell(r, "value");
+        const bool hex = value.size() > 2 && value.rfind("0x", 0) == 0 &&
+                         value.find_first_not_of("0123456789abcdefABCDEF", 2) == std::string::npos;
+        if (table.number(r, "bit") != static_cast<int32_t>(r) || !hex ||
+            std::stoul(value.substr(2), nullptr, 16) != (1ul << r))
+            throw FactsError(table.path() + ": bits must run 0, 1, 2 ... without gaps");
+        out.push_back({table.cell(r, "mnemonic"), static_cast<int>(r)});
+    }
+    return out;
+}
+
 // The key under which a thing name can stand in a configuration: letters and digits only.
 std::string ThingKey(const std::string& name) {
     std::string key;
@@ -181,6 +206,41 @@ std::vector<std::string> ClassicTexts(Facts& facts) {
     return texts;
 }
 
+// What each MBF21 code pointer reads from a state's Args: its action value -> argument
+// name -> tool tip, in Args order.
+void AddActionArguments(SettingsMap& out, Facts& facts, const ActionTable& actions) {
+    const FactsTable& pointers = facts["mbf21_codepointers"];
+    const FactsTable& arguments = facts["mbf21_codepointer_args"];
+    size_t row = 0;
+    for (size_t p = 0; p < pointers.rows(); ++p) {
+        const std::string& mnemonic = pointers.cell(p, "mnemonic");
+        const int32_t count = pointers.number(p, "nargs");
+        if (count == 0) continue;
+        SettingsMap& names = Sub(out, std::to_string(actions.valueOfMnemonic(mnemonic)));
+        std::string listed;
+        for (int32_t arg = 1; arg <= count; ++arg, ++row) {
+            if (row >= arguments.rows() || arguments.cell(row, "mnemonic") != mnemonic ||
+                arguments.number(row, "arg") != arg)
+                throw FactsError(arguments.path() + ": argument " + std::to_string(arg) + " of " + mnemonic +
+                                 " is not in its place");
+            const std::string& name = arguments.cell(row, "name");
+            const std::string& type = arguments.cell(row, "type");
+            std::string tip = ArgumentText(mnemonic, name) + ".";
+            if (type == "fixed")
+                tip += " Fixed point: 65536 is 1.";
+            else if (type != "int" && type != "uint")
+                throw FactsError(arguments.path() + ": type " + type);
+            if (const std::string& fallback = arguments.cell(row, "default"); !fallback.empty())
+                tip += " Not set: " + fallback + ".";
+            Put(names, name, Text(EscapeString(tip)));
+            listed += (listed.empty() ? "" : ",") + name;
+        }
+        if (listed != pointers.cell(p, "args"))
+            throw FactsError(pointers.path() + ": the arguments of " + mnemonic + " differ from their table");
+    }
+    if (row != arguments.rows()) throw FactsError(arguments.path() + ": arguments of no code pointer");
+}
+
 std::string PaddedSoundName(const std::string& name) {
     if (name.size() > 6) throw FactsError("sound name longer than 6 characters: " + name);
     return name + std::string(6 - name.size(), '\0');
@@ -190,15 +250,18 @@ std::string PaddedSoundName(const std::string& name) {
 
 const std::vector<EngineRecipe>& ShippedEngines() {
     static const std::vector<EngineRecipe> engines{
-        {"doom19", "doom19", "Doom 1.9", 21, {19}, false},
-        {"boom", "boom202", "Boom 2.02", 21, {19}, true},
-        {"mbf", "mbf203", "MBF 2.03", 21, {19}, true},
+        {"doom19", "doom19", "Doom 1.9", 21, {19}, false, FieldSet::Common, ""},
+        {"boom", "boom202", "Boom 2.02", 21, {19}, true, FieldSet::Common, ""},
+        {"mbf", "mbf203", "MBF 2.03", 21, {19}, true, FieldSet::Common, ""},
+        // Many MBF21 patches say 21, as older ones do.
+        {"mbf21", "mbf21", "MBF21", 2021, {21, 19}, true, FieldSet::Mbf21, "mbf"},
     };
     return engines;
 }
 
 BuiltEngine BuildEngine(const EngineRecipe& recipe, const std::string& factsRoot) {
-    Facts facts(factsRoot, recipe.facts);
+    Facts facts(factsRoot, recipe.facts, recipe.sameFacts);
+    const bool mbf21 = recipe.fields == FieldSet::Mbf21;
     Facts baseFacts(factsRoot, kBaseExtendedFacts);
     BuiltEngine built;
     EngineTables& tables = built.tables;
@@ -216,7 +279,10 @@ BuiltEngine BuildEngine(const EngineRecipe& recipe, const std::string& factsRoot
         CheckIndexColumn(*t, "index");
     CheckIndexColumn(pointers, "pointer");
 
-    const ActionTable actions(facts["actions"], recipe.extended ? &facts["bex_codepointers"] : nullptr);
+    std::vector<const FactsTable*> mnemonicTables;
+    if (recipe.extended) mnemonicTables.push_back(&facts["bex_codepointers"]);
+    if (mbf21) mnemonicTables.push_back(&facts["mbf21_codepointers"]);
+    const ActionTable actions(facts["actions"], mnemonicTables);
     const std::vector<FlagBit> flags =
         recipe.extended ? ExtendedFlagNames(facts["bex_flags"], baseFacts) : ClassicFlagNames(facts["flags"]);
 
@@ -255,8 +321,25 @@ BuiltEngine BuildEngine(const EngineRecipe& recipe, const std::string& factsRoot
         ThingRecord rec;
         for (size_t f = 0; f < kThingFields.size(); ++f)
             rec.*kThingFields[f].member = things.number(r, kThingColumns[f]);
+        if (mbf21) {
+            // The facts' groups are the engines' own, which no patch number stands for:
+            // a thing's groups start unset.
+            rec.mbf21Bits = things.number(r, "mbf21_flags");
+            rec.ripSound = things.number(r, "ripsound");
+            rec.fastSpeed = things.number(r, "altspeed");
+            rec.meleeRange = things.number(r, "meleerange");
+            // Patches number the dropped thing as Thing blocks do, 0 for none.
+            if (const std::string& dropped = things.cell(r, "droppeditem"); !dropped.empty()) {
+                const int32_t index = things.number(r, "droppeditem");
+                if (index < 0 || static_cast<size_t>(index) >= things.rows())
+                    throw FactsError(things.path() + ": thing " + std::to_string(r) + " drops no thing");
+                rec.droppedItem = index + 1;
+            } else {
+                rec.droppedItem = 0;
+            }
+        }
         tables.things.push_back(rec);
-        tables.thingNames.push_back(ThingName(things.cell(r, "enum")));
+        tables.thingNames.push_back(ThingName(things.cell(r, "enum"), r + 1));
     }
     tables.thingExtras.resize(things.rows());
 
@@ -270,6 +353,17 @@ BuiltEngine BuildEngine(const EngineRecipe& recipe, const std::string& factsRoot
         rec.nextFrame = states.number(r, "next");
         rec.parameter1 = states.number(r, "misc1");
         rec.parameter2 = states.number(r, "misc2");
+        if (mbf21) {
+            // 0 is how the facts write an argument no state sets; each code pointer then
+            // uses its own default.
+            for (const auto& field : FieldsOf(kStateRecordFields, FieldSet::Mbf21))
+                if (field.mayBeUnset) {
+                    const std::string column = "args" + std::string(field.label).substr(4);
+                    const int32_t v = states.number(r, column);
+                    rec.*field.member = v == 0 ? kUnsetValue : v;
+                }
+            rec.mbf21Bits = states.number(r, "mbf21_flags");
+        }
         if (rec.baseAction != 0) ++actionStates;
         if (rec.spriteNumber < 0 || static_cast<size_t>(rec.spriteNumber) >= sprites.rows())
             throw FactsError("state " + std::to_string(r) + " has no sprite");
@@ -324,6 +418,8 @@ BuiltEngine BuildEngine(const EngineRecipe& recipe, const std::string& factsRoot
         rec.bobbingFrame = weapons.number(r, "readystate");
         rec.shootingFrame = weapons.number(r, "atkstate");
         rec.firingFrame = weapons.number(r, "flashstate");
+        // The engines use a weapon's ammo per shot only once a patch sets it.
+        if (mbf21) rec.mbf21Bits = weapons.number(r, "mbf21_flags");
         tables.weapons.push_back(rec);
         tables.weaponNames.push_back(WeaponName(weapons.cell(r, "enum")));
     }
@@ -366,6 +462,7 @@ BuiltEngine BuildEngine(const EngineRecipe& recipe, const std::string& factsRoot
     Put(engine, "allowexeread", Num(0));
     Put(engine, "exesize", Num(image.size));
     Put(engine, "extended", Num(recipe.extended ? 1 : 0));
+    if (mbf21) Put(engine, "mbf21", Num(1));
 
     const FactsTable* bexStrings = recipe.extended ? &facts["bex_strings"] : nullptr;
     SettingsMap& counts = Sub(root, "itemcounts");
@@ -401,6 +498,22 @@ BuiltEngine BuildEngine(const EngineRecipe& recipe, const std::string& factsRoot
         Put(flagTooltips, f.mnemonic, Text(words.tooltip));
     }
 
+    if (mbf21) {
+        const auto flagWord = [&](const char* table, const char* names, const char* tooltips,
+                                  FlagWords (*text)(std::string_view)) {
+            SettingsMap& nameMap = Sub(root, names);
+            SettingsMap& tipMap = Sub(root, tooltips);
+            for (const auto& f : Mbf21FlagNames(facts[table])) {
+                const FlagWords words = text(f.mnemonic);
+                Put(nameMap, f.mnemonic, Text(words.name));
+                Put(tipMap, f.mnemonic, Text(words.tooltip));
+            }
+        };
+        flagWord("mbf21_thing_flags", "mbf21flagnames", "mbf21flagtooltips", Mbf21ThingFlagText);
+        flagWord("mbf21_state_flags", "stateflagnames", "stateflagtooltips", StateFlagText);
+        flagWord("mbf21_weapon_flags", "weaponflagnames", "weaponflagtooltips", WeaponFlagText);
+    }
+
     SettingsMap& thingNames = Sub(root, "thingnames");
     for (const auto& name : tables.thingNames) Put(thingNames, ThingKey(name), Num(0));
     SettingsMap& weaponNames = Sub(root, "weaponnames");
@@ -415,6 +528,8 @@ BuiltEngine BuildEngine(const EngineRecipe& recipe, const std::string& factsRoot
     SettingsMap& mnemonics = Sub(root, "codepointermnemonics");
     for (size_t v = 0; v < actions.mnemonics().size(); ++v)
         Put(mnemonics, std::to_string(v), Text(actions.mnemonics()[v]));
+
+    if (mbf21) AddActionArguments(Sub(root, "actionarguments"), facts, actions);
 
     SettingsMap& cheatOffsets = Sub(root, "cheatoffsets");
     for (const auto& c : tables.cheats) Put(cheatOffsets, std::to_string(c.offset), Num(0));

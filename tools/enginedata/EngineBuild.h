@@ -15,6 +15,8 @@ struct EngineRecipe {
     int version = 0;
     std::vector<int> readVersions;
     bool extended = false;
+    FieldSet fields = FieldSet::Common;
+    std::string sameFacts; // folder whose tables hold those the engine's own folder leaves out
 };
 
 const std::vector<EngineRecipe>& ShippedEngines();

@@ -334,10 +334,214 @@ const std::array<Entry, 88> kActions{{
      "had been crossed."},
 }};
 
+const std::array<FlagEntry, 19> kMbf21ThingFlags{{
+    {"LOGRAV", "Low gravity", "Falls slowly, pulled down with an eighth of the normal gravity."},
+    {"SHORTMRANGE", "Short missile range", "Uses its missile attack only on targets that are close by."},
+    {"DMGIGNORED", "Hurts without provoking", "Monsters it hurts do not turn against it."},
+    {"NORADIUSDMG", "No blast damage", "Explosions do not hurt it."},
+    {"FORCERADIUSDMG", "Blast hurts everything",
+     "Its explosions also hurt things that are otherwise spared blast damage."},
+    {"HIGHERMPROB", "Attacks from afar more", "Chooses its missile attack more often than other monsters."},
+    {"RANGEHALF", "Judges distance as half",
+     "Takes its target for half as far away as it is when deciding whether to attack from afar."},
+    {"NOTHRESHOLD", "Turns on attackers at once",
+     "Goes after whoever hurt it at once, instead of keeping its current target for a while."},
+    {"LONGMELEE", "Long close-range reach", "Starts its close-range attack from further away."},
+    {"BOSS", "Boss",
+     "Its sight and death sounds are heard everywhere at full volume, and explosions do not hurt it."},
+    {"MAP07BOSS1", "MAP07 boss (tag 666)",
+     "On MAP07, killing the last of these lowers the floors tagged 666, as the Mancubus does."},
+    {"MAP07BOSS2", "MAP07 boss (tag 667)",
+     "On MAP07, killing the last of these raises the floors tagged 667, as the Arachnotron does."},
+    {"E1M8BOSS", "E1M8 boss",
+     "On E1M8, killing the last of these lowers the floors tagged 666, as the "
+     "Baron of Hell does."},
+    {"E2M8BOSS", "E2M8 boss", "On E2M8, killing the last of these ends the level, as the Cyberdemon does."},
+    {"E3M8BOSS", "E3M8 boss",
+     "On E3M8, killing the last of these ends the level, as the Spider Mastermind does."},
+    {"E4M6BOSS", "E4M6 boss",
+     "On E4M6, killing the last of these opens the doors tagged 666, as the Cyberdemon does."},
+    {"E4M8BOSS", "E4M8 boss",
+     "On E4M8, killing the last of these lowers the floors tagged 666, as the "
+     "Spider Mastermind does."},
+    {"RIP", "Rips through", "As a projectile it passes through the things it hits instead of exploding."},
+    {"FULLVOLSOUNDS", "Full-volume sounds", "Its sight and death sounds are heard at full volume."},
+}};
+
+const std::array<FlagEntry, 6> kWeaponFlags{{
+    {"NOTHRUST", "No push", "Its hits do not push the target back."},
+    {"SILENT", "Silent", "Firing it does not wake the monsters that would hear it."},
+    {"NOAUTOFIRE", "No fire when raised",
+     "Does not fire as it comes up while the fire button is still held."},
+    {"FLEEMELEE", "Close-range weapon", "Monsters take it for a close-range weapon and back away from it."},
+    {"AUTOSWITCHFROM", "Switched away from",
+     "Picking up ammunition for a better weapon switches away from this one."},
+    {"NOAUTOSWITCHTO", "Never switched to", "Picking up ammunition never switches to this weapon."},
+}};
+
+const std::array<FlagEntry, 1> kStateFlags{{
+    {"SKILL5FAST", "Fast on Nightmare", "Lasts half its duration on Nightmare skill or with -fast."},
+}};
+
+// Each description names the Args fields the action reads.
+const std::array<Entry, 28> kMbf21Actions{{
+    {"SpawnObject", "Spawns a thing beside the caller: Args1 the thing (numbered as in Thing blocks), Args2 "
+                    "its direction in degrees from the caller's facing, Args3 to Args5 how far ahead, to "
+                    "the side and up it appears, Args6 to Args8 its starting speed ahead, sideways and up."},
+    {"MonsterProjectile", "Fires a projectile at the caller's target: Args1 the projectile (numbered as in "
+                          "Thing blocks), Args2 and Args3 turn the aim sideways and up in degrees, Args4 and "
+                          "Args5 move the launch point sideways and up. The target becomes its tracer."},
+    {"MonsterBulletAttack", "Fires bullets at the caller's target: Args1 and Args2 the random spread "
+                            "sideways and up in degrees, Args3 the number of bullets, each doing Args4 times "
+                            "a roll of an Args5-sided die."},
+    {"MonsterMeleeAttack", "Hits the caller's target when it is within Args4's reach (the caller's melee "
+                           "range when not set) for Args1 times a roll of an Args2-sided die, playing the "
+                           "sound Args3."},
+    {"RadiusDamage", "Explodes around the caller: Args1 damage at the centre, Args2 the reach in map units."},
+    {"NoiseAlert", "Wakes the monsters that can hear the caller's target. Reads no Args."},
+    {"HealChase", "Chases like Chase and raises a corpse it comes upon, going to the state Args1 and "
+                  "playing the sound Args2."},
+    {"SeekTracer", "Steers the caller toward its tracer in all three directions: straight at it below "
+                   "Args1 degrees off, otherwise turning at most Args2 degrees a time."},
+    {"FindTracer", "Picks a tracer among the hostile things the caller can see within Args1 degrees of its "
+                   "facing (0: all around) and Args2 blocks of 128 map units, unless it has one."},
+    {"ClearTracer", "Forgets the caller's tracer. Reads no Args."},
+    {"JumpIfHealthBelow", "Goes to the state Args1 when the caller's health is below Args2."},
+    {"JumpIfTargetInSight", "Goes to the state Args1 when the caller can see its target within Args2 "
+                            "degrees of its facing (0: all around)."},
+    {"JumpIfTargetCloser", "Goes to the state Args1 when the caller's target is nearer than Args2 map "
+                           "units."},
+    {"JumpIfTracerInSight", "Goes to the state Args1 when the caller can see its tracer within Args2 "
+                            "degrees of its facing (0: all around)."},
+    {"JumpIfTracerCloser", "Goes to the state Args1 when the caller's tracer is nearer than Args2 map "
+                           "units."},
+    {"JumpIfFlagsSet", "Goes to the state Args1 when the caller has every Bits flag of Args2 and every "
+                       "MBF21 Bits flag of Args3."},
+    {"AddFlags", "Sets the Bits flags of Args1 and the MBF21 Bits flags of Args2 on the caller."},
+    {"RemoveFlags", "Clears the Bits flags of Args1 and the MBF21 Bits flags of Args2 on the caller."},
+    {"WeaponProjectile", "The player fires a projectile: Args1 the projectile (numbered as in Thing "
+                         "blocks), Args2 and Args3 turn the aim sideways and up in degrees, Args4 and Args5 "
+                         "move the launch point sideways and up. Takes no ammo, shows no flash."},
+    {"WeaponBulletAttack", "The player fires bullets: Args1 and Args2 the random spread sideways and up in "
+                           "degrees, Args3 the number of bullets, each doing Args4 times a roll of an "
+                           "Args5-sided die. Takes no ammo, shows no flash, plays no sound."},
+    {"WeaponMeleeAttack", "The player strikes within Args5's reach (the player's melee range when not "
+                          "set) for Args1 times a roll of an Args2-sided die, multiplied by Args3 with "
+                          "berserk, playing the sound Args4 when it hits."},
+    {"WeaponSound", "Plays the sound Args1 from the player; heard everywhere at full volume when Args2 is "
+                    "not 0."},
+    {"WeaponJump", "Goes to the weapon state Args1 with a chance of Args2 out of 256."},
+    {"ConsumeAmmo", "Takes Args1 of the weapon's ammo (its ammo per shot when 0; a negative amount gives "
+                    "ammo), never below none."},
+    {"CheckAmmo", "Goes to the weapon state Args1 when the weapon has less ammo than Args2 (its ammo per "
+                  "shot when 0)."},
+    {"RefireTo", "Goes to the weapon state Args1 while fire is held and the weapon can fire; with Args2 not "
+                 "0 the ammo is not checked."},
+    {"GunFlashTo", "Starts the weapon's flash at the state Args1; with Args2 not 0 the player thing keeps "
+                   "its own frame."},
+    {"WeaponAlert", "Wakes the monsters that can hear the player, for silent weapons. Reads no Args."},
+}};
+
+struct ArgumentEntry {
+    const char* mnemonic;
+    const char* name;
+    const char* text;
+};
+
+const std::array<ArgumentEntry, 73> kArguments{{
+    {"SpawnObject", "type", "The thing to spawn, numbered as in Thing blocks"},
+    {"SpawnObject", "angle", "Its direction in degrees, turned from the caller's facing"},
+    {"SpawnObject", "x_ofs", "How far ahead of the caller it appears (behind when negative)"},
+    {"SpawnObject", "y_ofs", "How far to the side of the caller it appears"},
+    {"SpawnObject", "z_ofs", "How far above the caller it appears (below when negative)"},
+    {"SpawnObject", "x_vel", "Its starting speed ahead"},
+    {"SpawnObject", "y_vel", "Its starting speed sideways"},
+    {"SpawnObject", "z_vel", "Its starting speed upward"},
+    {"MonsterProjectile", "type", "The projectile, numbered as in Thing blocks"},
+    {"MonsterProjectile", "angle", "Turns the aim sideways, in degrees"},
+    {"MonsterProjectile", "pitch", "Turns the aim up or down, in degrees"},
+    {"MonsterProjectile", "hoffset", "Moves the launch point sideways"},
+    {"MonsterProjectile", "voffset", "Raises or lowers the launch point"},
+    {"MonsterBulletAttack", "hspread", "Random spread sideways, in degrees"},
+    {"MonsterBulletAttack", "vspread", "Random spread up and down, in degrees"},
+    {"MonsterBulletAttack", "numbullets", "Number of bullets"},
+    {"MonsterBulletAttack", "damagebase", "Each bullet does this times a roll of the die"},
+    {"MonsterBulletAttack", "damagedice", "Sides of the die rolled for each bullet"},
+    {"MonsterMeleeAttack", "damagebase", "The blow does this times a roll of the die"},
+    {"MonsterMeleeAttack", "damagedice", "Sides of the die rolled for the blow"},
+    {"MonsterMeleeAttack", "sound", "Sound played when the blow lands (0: none)"},
+    {"MonsterMeleeAttack", "range", "Reach of the blow (not set: the caller's melee range)"},
+    {"RadiusDamage", "damage", "Damage at the centre of the blast"},
+    {"RadiusDamage", "radius", "Reach of the blast in map units"},
+    {"HealChase", "state", "State the caller goes to when it raises a corpse"},
+    {"HealChase", "sound", "Sound played when it raises a corpse"},
+    {"SeekTracer", "threshold", "Below this many degrees off, it turns straight at the tracer"},
+    {"SeekTracer", "maxturnangle", "The most it turns at a time, in degrees"},
+    {"FindTracer", "fov", "Cone it looks in, in degrees around its facing (0: all around)"},
+    {"FindTracer", "rangeblocks", "How far it looks, in blocks of 128 map units"},
+    {"JumpIfHealthBelow", "state", "State to go to"},
+    {"JumpIfHealthBelow", "health", "Goes there when the caller's health is below this"},
+    {"JumpIfTargetInSight", "state", "State to go to"},
+    {"JumpIfTargetInSight", "fov", "Cone it looks in, in degrees around its facing (0: all around)"},
+    {"JumpIfTargetCloser", "state", "State to go to"},
+    {"JumpIfTargetCloser", "distance", "Goes there when the target is nearer than this many map units"},
+    {"JumpIfTracerInSight", "state", "State to go to"},
+    {"JumpIfTracerInSight", "fov", "Cone it looks in, in degrees around its facing (0: all around)"},
+    {"JumpIfTracerCloser", "state", "State to go to"},
+    {"JumpIfTracerCloser", "distance", "Goes there when the tracer is nearer than this many map units"},
+    {"JumpIfFlagsSet", "state", "State to go to"},
+    {"JumpIfFlagsSet", "flags", "Bits flags the caller must all have, as their sum"},
+    {"JumpIfFlagsSet", "flags2", "MBF21 Bits flags the caller must all have, as their sum"},
+    {"AddFlags", "flags", "Bits flags to set, as their sum"},
+    {"AddFlags", "flags2", "MBF21 Bits flags to set, as their sum"},
+    {"RemoveFlags", "flags", "Bits flags to clear, as their sum"},
+    {"RemoveFlags", "flags2", "MBF21 Bits flags to clear, as their sum"},
+    {"WeaponProjectile", "type", "The projectile, numbered as in Thing blocks"},
+    {"WeaponProjectile", "angle", "Turns the aim sideways, in degrees"},
+    {"WeaponProjectile", "pitch", "Turns the aim up or down, in degrees"},
+    {"WeaponProjectile", "hoffset", "Moves the launch point sideways"},
+    {"WeaponProjectile", "voffset", "Raises or lowers the launch point"},
+    {"WeaponBulletAttack", "hspread", "Random spread sideways, in degrees"},
+    {"WeaponBulletAttack", "vspread", "Random spread up and down, in degrees"},
+    {"WeaponBulletAttack", "numbullets", "Number of bullets"},
+    {"WeaponBulletAttack", "damagebase", "Each bullet does this times a roll of the die"},
+    {"WeaponBulletAttack", "damagedice", "Sides of the die rolled for each bullet"},
+    {"WeaponMeleeAttack", "damagebase", "The blow does this times a roll of the die"},
+    {"WeaponMeleeAttack", "damagedice", "Sides of the die rolled for the blow"},
+    {"WeaponMeleeAttack", "zerkfactor", "Factor of the damage while the player has berserk"},
+    {"WeaponMeleeAttack", "sound", "Sound played when the blow lands (0: none)"},
+    {"WeaponMeleeAttack", "range", "Reach of the blow (not set: the player thing's melee range)"},
+    {"WeaponSound", "sound", "Sound to play"},
+    {"WeaponSound", "fullvol", "Not 0: heard everywhere at full volume"},
+    {"WeaponJump", "state", "Weapon state to go to"},
+    {"WeaponJump", "chance", "Chance out of 256 of going there"},
+    {"ConsumeAmmo", "amount", "Ammo to take (0: the weapon's ammo per shot; negative: ammo to give)"},
+    {"CheckAmmo", "state", "Weapon state to go to"},
+    {"CheckAmmo", "amount", "Goes there when the ammo is below this (0: the weapon's ammo per shot)"},
+    {"RefireTo", "state", "Weapon state to go to while fire is held"},
+    {"RefireTo", "noammocheck", "Not 0: go there without checking the ammo"},
+    {"GunFlashTo", "state", "State of the flash"},
+    {"GunFlashTo", "nothirdperson", "Not 0: the player thing keeps its own frame"},
+}};
+
+template <size_t N> FlagWords FindFlag(const std::array<FlagEntry, N>& table, std::string_view mnemonic) {
+    for (const auto& f : table)
+        if (mnemonic == f.mnemonic) return {f.name, f.tooltip};
+    throw FactsError("no flag words for " + std::string(mnemonic));
+}
+
 } // namespace
 
-std::string ThingName(std::string_view enumName) {
-    return Find(kThingNames, enumName, "thing name");
+std::string ThingName(std::string_view enumName, size_t number) {
+    for (const auto& e : kThingNames)
+        if (enumName == e.key) return e.text;
+    // The things MBF21 engines add: the music changer, the DEHEXTRA things with their
+    // two-digit number, and the free slots between them.
+    if (enumName == "MT_MUSICSOURCE") return "Music Changer";
+    if (enumName.size() == 10 && enumName.substr(0, 8) == "MT_EXTRA")
+        return "Extra Thing " + std::string(enumName.substr(8));
+    if (enumName.empty()) return "Reserved Thing " + std::to_string(number);
+    throw FactsError("no thing name for " + std::string(enumName));
 }
 std::string WeaponName(std::string_view enumName) {
     return Find(kWeaponNames, enumName, "weapon name");
@@ -347,13 +551,28 @@ std::string AmmoName(std::string_view enumName) {
 }
 
 FlagWords FlagText(std::string_view mnemonic) {
-    for (const auto& f : kFlags)
-        if (mnemonic == f.mnemonic) return {f.name, f.tooltip};
-    throw FactsError("no flag words for " + std::string(mnemonic));
+    return FindFlag(kFlags, mnemonic);
+}
+FlagWords Mbf21ThingFlagText(std::string_view mnemonic) {
+    return FindFlag(kMbf21ThingFlags, mnemonic);
+}
+FlagWords WeaponFlagText(std::string_view mnemonic) {
+    return FindFlag(kWeaponFlags, mnemonic);
+}
+FlagWords StateFlagText(std::string_view mnemonic) {
+    return FindFlag(kStateFlags, mnemonic);
 }
 
 std::string ActionDescription(std::string_view mnemonic) {
+    for (const auto& e : kMbf21Actions)
+        if (mnemonic == e.key) return e.text;
     return Find(kActions, mnemonic, "action description");
+}
+
+std::string ArgumentText(std::string_view mnemonic, std::string_view argument) {
+    for (const auto& a : kArguments)
+        if (mnemonic == a.mnemonic && argument == a.name) return a.text;
+    throw FactsError("no words for argument " + std::string(argument) + " of " + std::string(mnemonic));
 }
 
 const std::vector<std::pair<std::string, std::string>>& IwadNames() {

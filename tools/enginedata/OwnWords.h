@@ -8,8 +8,9 @@
 
 namespace enginedata {
 
-// The name shown for a thing, by its engine enum name (MT_...); throws when unknown.
-std::string ThingName(std::string_view enumName);
+// The name shown for a thing, by its engine enum name (MT_..., empty for a reserved
+// slot) and its number in patches; throws when unknown.
+std::string ThingName(std::string_view enumName, size_t number);
 // By enum name (wp_..., am_...); throws when unknown.
 std::string WeaponName(std::string_view enumName);
 std::string AmmoName(std::string_view enumName);
@@ -20,9 +21,16 @@ struct FlagWords {
 };
 // By extended patch mnemonic; throws when unknown.
 FlagWords FlagText(std::string_view mnemonic);
+// The MBF21 flag words of things, weapons and states, by mnemonic; throw when unknown.
+FlagWords Mbf21ThingFlagText(std::string_view mnemonic);
+FlagWords WeaponFlagText(std::string_view mnemonic);
+FlagWords StateFlagText(std::string_view mnemonic);
 
 // What an action does, by its mnemonic ("" for the empty action); throws when unknown.
 std::string ActionDescription(std::string_view mnemonic);
+// What one Args field of an MBF21 action means, by the action's mnemonic and the
+// argument's name; throws when unknown.
+std::string ArgumentText(std::string_view mnemonic, std::string_view argument);
 
 // IWAD file name (lower case, without folder and extension) -> suggested display name.
 const std::vector<std::pair<std::string, std::string>>& IwadNames();

@@ -53,7 +53,7 @@ int main(int argc, char** argv) {
             files.emplace_back(std::string("config") + sep + recipe.fileStem + ".cfg",
                                built.config.OutputConfiguration("\r\n", true));
             files.emplace_back(std::string("tables") + sep + recipe.fileStem + ".tbl",
-                               modTables::SerializeTableFile(built.tables, recipe.extended));
+                               modTables::SerializeTableFile(built.tables, recipe.extended, recipe.fields));
         }
         files.emplace_back("iwaddetect.cfg", enginedata::BuildIwadDetect().OutputConfiguration("\r\n", true));
 
