@@ -14,7 +14,7 @@ packages=(
 # Only the tests need these: real engines that load our patches, clang for the fuzzers,
 # and xdotool to answer the installed editor's dialogs.
 if [[ "${1:-}" == "--tests" ]]; then
-    packages+=(chocolate-doom woof-doom clang libclang-rt-14-dev xdotool)
+    packages+=(chocolate-doom woof-doom dsda-doom clang libclang-rt-14-dev xdotool)
 fi
 
 missing=()

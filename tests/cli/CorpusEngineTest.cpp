@@ -3,7 +3,8 @@
 // engines say nothing about the rewrite that they do not say about the original, and
 // woof-doom assigns the same values from it, by its -dehout log. A value the rewrite
 // leaves out counts as kept when it equals the engine's default, and as lost with
-// notice when the read reported passing over its line.
+// notice when the read reported passing over its line. Patches read as MBF21 ones are
+// played at complevel 21, and dsda-doom at complevel 21 plays every patch it runs.
 #include "WoofLog.h"
 
 #include "core/FileIO.h"
@@ -72,7 +73,7 @@ public:
             const size_t i = std::stoul(rest.substr(0, space));
             const std::string field = rest.substr(space + 1);
             if (kind == "thing") {
-                for (const auto& f : kThingFields)
+                for (const auto& f : FieldsOf(kThingRecordFields, engine_.engine.fields))
                     if (i < d.things.size() && modUtil::LowerCase(f.label) == field)
                         return std::to_string(d.things[i].*f.member);
                 return std::nullopt;
@@ -161,6 +162,27 @@ std::vector<int> LinesSetting(const std::string& bytes, const std::string& key) 
     return lines;
 }
 
+// A complaint about the rewrite that quotes a text of a line the read reported: the
+// rewrite writes what that line meant, in a form an engine may not know (dsda-doom has
+// no STARTUP5 string, which a patch's "STARTUP5=..." line never reached in any engine).
+bool QuotesAReportedLine(const std::string& complaint, const std::string& bytes,
+                         const std::set<int>& reported) {
+    std::vector<std::string> quoted;
+    for (size_t open = complaint.find('\''); open != std::string::npos;) {
+        const size_t close = complaint.find('\'', open + 1);
+        if (close == std::string::npos) break;
+        if (close > open + 1) quoted.push_back(complaint.substr(open + 1, close - open - 1));
+        open = complaint.find('\'', close + 1);
+    }
+    const std::vector<std::string> lines = SplitLines(bytes);
+    for (const int line : reported)
+        for (const std::string& q : quoted)
+            if (line >= 1 && static_cast<size_t>(line) <= lines.size() &&
+                lines[static_cast<size_t>(line) - 1].find(q) != std::string::npos)
+                return true;
+    return false;
+}
+
 class CorpusEngines : public ::testing::TestWithParam<std::string> {};
 
 TEST_P(CorpusEngines, SavedAgainEnginesAssignWhatTheOriginalAssigns) {
@@ -200,16 +222,29 @@ TEST_P(CorpusEngines, SavedAgainEnginesAssignWhatTheOriginalAssigns) {
               modPatchFiles::PatchDifferences(reopened->program));
 
     // Chocolate-doom is a vanilla engine: it is a reader of classic patches only.
-    for (const bool woof : {true, false}) {
-        if (!woof && read->program.engine.extendedMode) continue;
-        SCOPED_TRACE(woof ? "woof" : "chocolate-doom");
-        const EngineRun before = woof ? runner.Woof(original) : runner.Chocolate(original);
-        const EngineRun after = woof ? runner.Woof(rewrite) : runner.Chocolate(rewrite);
+    const bool mbf21 = read->program.engine.fields == FieldSet::Mbf21;
+    enum class Runner { Woof, Chocolate, Dsda };
+    for (const Runner engine : {Runner::Woof, Runner::Chocolate, Runner::Dsda}) {
+        if (engine == Runner::Chocolate && read->program.engine.extendedMode) continue;
+        const bool woof = engine == Runner::Woof;
+        SCOPED_TRACE(woof ? "woof" : engine == Runner::Chocolate ? "chocolate-doom" : "dsda-doom");
+        const auto run = [&](const std::string& patch) {
+            return woof                          ? runner.Woof(patch, mbf21)
+                   : engine == Runner::Chocolate ? runner.Chocolate(patch)
+                                                 : runner.Dsda(patch);
+        };
+        const EngineRun before = run(original);
+        const EngineRun after = run(rewrite);
+        // The engines made for MBF21 patches play them through.
+        if (mbf21) {
+            EXPECT_TRUE(before.timed) << before.log;
+        }
         if (before.timed) {
             EXPECT_TRUE(after.timed) << after.log;
         }
         for (const std::string& c : after.complaints)
-            EXPECT_TRUE(before.complaints.count(c)) << "new complaint: " << c;
+            EXPECT_TRUE(before.complaints.count(c) || QuotesAReportedLine(c, bytes, reportedLines))
+                << "new complaint: " << c;
         if (!woof) continue;
 
         const auto names = Load(std::string(Z3_PROGRAM_DIR) + "/config/boom202.cfg");
@@ -276,6 +311,44 @@ TEST(WoofLog, EveryKindOfAssignmentIsReadWithTheLinesItCameFrom) {
     for (const auto& [key, want] : expected) {
         const auto it = found.find(key);
         ASSERT_NE(found.end(), it) << key << " in " << ::testing::PrintToString(found.size());
+        EXPECT_EQ(want.first, it->second.value) << key;
+        EXPECT_EQ(want.second, it->second.lines) << key;
+    }
+}
+
+// The MBF21 patches of the corpus go to the MBF21 engine and lose nothing there.
+TEST(CorpusEngines, Mbf21PatchesAreReadAsMbf21AndPassNothingOver) {
+    ASSERT_EQ("", CorpusMissing());
+    auto scan = Load(std::string(Z3_PROGRAM_DIR) + "/config/boom202.cfg");
+    modTables::ScanEngineConfigurations(scan->program);
+    for (const char* patch : {"mbf21/deadsimple_extra.bex", "mbf21/residentdoom_mbf21.bex",
+                              "patches/legacy_of_rust_compat.bex"}) {
+        SCOPED_TRACE(patch);
+        const std::string path = CorpusRoot() + patch;
+        const std::string bytes = ReadAll(path);
+        const auto recommended = modPatchFiles::RecommendEngine(scan->program, bytes, path, ReadMode::Open);
+        ASSERT_TRUE(recommended.takesIt);
+        const std::string config = scan->program.engineConfigs.engineConfigNames[recommended.config].first;
+        EXPECT_EQ("mbf21.cfg", fileio::FileNamePart(config));
+        const auto read = Load(config);
+        std::vector<PatchDiagnostic> diagnostics;
+        ASSERT_TRUE(modPatchFiles::ReadPatchBytes(read->program, bytes, path, &diagnostics));
+        for (const auto& d : diagnostics) EXPECT_FALSE(d.passedOver) << d.line << ": " << d.reason;
+    }
+}
+
+// Args fields are logged by index; each is keyed by its patch label.
+TEST(WoofLog, ArgsAreKeyedByTheirLabels) {
+    EngineRunner runner;
+    const std::string patch = "Patch File for DeHackEd v3.0\nDoom version = 2021\nPatch format = 6\n\n"
+                              "Frame 1100\nArgs1 = 12\nArgs8 = -3\n\n" // 5-8
+                              "[CODEPTR]\nFrame 1100 = SpawnObject\n"; // 9-10
+    const std::string path = runner.dir.write("args.bex", patch);
+    const auto found = WoofAssignments(runner.Woof(path, true).log, patch);
+    for (const auto& [key, want] : std::map<std::string, std::pair<std::string, std::vector<int>>>{
+             {"frame 1100 args1", {"12", {5, 6}}}, {"frame 1100 args8", {"-3", {5, 7}}}}) {
+        const auto it = found.find(key);
+        ASSERT_NE(found.end(), it) << key;
         EXPECT_EQ(want.first, it->second.value) << key;
         EXPECT_EQ(want.second, it->second.lines) << key;
     }

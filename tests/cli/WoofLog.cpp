@@ -34,8 +34,10 @@ std::string EntryKey(const std::string& line) {
     return lower.rfind("par", 0) == 0 ? "par" : "";
 }
 
-// Woof's names of the frame fields, by the patch labels they stand for.
+// Woof's names of the frame fields, by the patch labels they stand for; "args[0]" is
+// "Args1".
 std::string FrameEntryKey(const std::string& field) {
+    if (field.rfind("args[", 0) == 0) return "args" + std::to_string(field[5] - '0' + 1);
     static const std::map<std::string, std::string> labels = {
         {"tics", "duration"},        {"frame", "sprite subnumber"}, {"nextstate", "next frame"},
         {"sprite", "sprite number"}, {"misc1", "unknown 1"},        {"misc2", "unknown 2"}};
@@ -93,7 +95,7 @@ std::map<std::string, WoofAssignment> WoofAssignments(const std::string& log, co
 
     static const std::regex thing(R"(^Assigned (-?[0-9]+) to (.+)\(([0-9]+)\) at index [0-9]+$)");
     static const std::regex frameStart(R"(^Processing Frame at index ([0-9]+): )");
-    static const std::regex frameField(R"(^ - ([a-z0-9]+) = (-?[0-9]+)$)");
+    static const std::regex frameField(R"(^ - ([a-z0-9]+|args\[[0-7]\]) = (-?[0-9]+)$)");
     static const std::regex pointer(R"(^BEX \[CODEPTR\] -> FRAME ([0-9]+) = (.*)$)");
     static const std::regex codeptr(R"(^Processing pointer at index ([0-9]+): (.*)$)");
     static const std::regex applied(R"(^ - applied .* to states\[([0-9]+)\]$)");
@@ -116,7 +118,9 @@ std::map<std::string, WoofAssignment> WoofAssignments(const std::string& log, co
         } else if (std::regex_search(l, m, frameStart)) {
             frame = m[1].str();
         } else if (std::regex_match(l, m, frameField) && !frame.empty()) {
-            assign(i, "frame " + frame + " " + m[1].str(), m[2].str(), FrameEntryKey(m[1].str()));
+            const std::string key = FrameEntryKey(m[1].str());
+            assign(i, "frame " + frame + " " + (key.rfind("args", 0) == 0 ? key : m[1].str()), m[2].str(),
+                   key);
         } else if (std::regex_match(l, m, pointer)) {
             assign(i, "action " + m[1].str(), modUtil::LowerCase(m[2].str()), "codep frame");
         } else if (std::regex_match(l, m, codeptr)) {

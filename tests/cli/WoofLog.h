@@ -6,7 +6,7 @@
 #include <vector>
 
 struct WoofAssignment {
-    // "thing 11 hit points", "frame 47 tics", "action 12", "string GOTARMOR", "cheat 2",
+    // "thing 11 hit points", "frame 47 tics", "frame 1100 args1", "action 12", "string GOTARMOR", "cheat 2",
     // "par MAP01", "sprite 65"; "sound 3", "weapon 1", "ammo 0" and "misc initial health"
     // are logged without their values, which are then "?".
     std::string value;

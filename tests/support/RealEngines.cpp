@@ -12,6 +12,23 @@ bool Timed(const std::string& output) {
     static const std::regex timed("timed [0-9]+ gametics", std::regex::icase);
     return std::regex_search(output, timed);
 }
+
+// What the Boom-family engines (woof-doom, dsda-doom) say about a patch in their logs.
+void CollectComplaints(const std::string& log, std::set<std::string>& complaints) {
+    static const std::regex complaint(
+        "invalid|could not|bad data|unmatched|not found|unknown|error|warning|expects no more|check your",
+        std::regex::icase);
+    // Lines outside any block are logged as unmatched; our header lines are such lines.
+    static const std::regex header(
+        "^Unmatched Block: '(Patch File for DeHackEd v3\\.0|Doom version = [0-9]+|Patch format = 6|"
+        "Engine config = .*|IWAD = .*|Data WAD = .*)'$");
+    // Addresses differ from run to run.
+    static const std::regex address("0x[0-9a-fA-F]+");
+    for (const std::string& line : SplitLines(log))
+        if (std::regex_search(line, complaint) && !std::regex_match(line, header))
+            complaints.insert(std::regex_replace(line, address, "0x?"));
+}
+
 } // namespace
 
 std::vector<std::string> SplitLines(const std::string& text) {
@@ -36,6 +53,16 @@ EngineRunner::EngineRunner() {
     bytes += std::string(5 * 4, '\0');
     bytes += static_cast<char>(0x80);
     demo = dir.write("demo.lmp", bytes);
+    // The header dsda-doom records at complevel 21 for one player on MAP01, skill 3
+    // (version 221, its signature and the game options), then five idle tics of five
+    // bytes each and the end marker.
+    std::string header(90, '\0');
+    const std::pair<int, unsigned char> set[] = {
+        {0, 221}, {1, 0x1d}, {2, 'M'},  {3, 'B'}, {4, 'F'},  {5, 0xe6}, {7, 2},  {8, 1},    {9, 1},
+        {12, 1},  {14, 1},   {18, 214}, {19, 74}, {20, 173}, {21, 133}, {22, 1}, {25, 128}, {27, 1},
+        {28, 1},  {30, 1},   {32, 25},  {45, 1},  {48, 1},   {54, 1},   {55, 1}, {57, 1},   {58, 1}};
+    for (const auto& [at, value] : set) header[static_cast<size_t>(at)] = static_cast<char>(value);
+    demo21 = dir.write("demo21.lmp", header + std::string(5 * 5, '\0') + static_cast<char>(0x80));
 }
 
 std::vector<std::string> EngineRunner::Environment() const {
@@ -67,25 +94,30 @@ EngineRun EngineRunner::Chocolate(const std::string& patch) const {
     return run;
 }
 
-EngineRun EngineRunner::Woof(const std::string& patch) const {
+EngineRun EngineRunner::Woof(const std::string& patch, bool complevel21) const {
     const std::string log = dir.file("dehout.txt");
     std::filesystem::remove(log);
-    const ProcessResult r = RunProcess({kWoof, "-iwad", kEngineIwad, "-nodehlump", "-deh", patch, "-dehout",
-                                        log, "-timedemo", demo, "-nogui", "-nosound", "-nomusic"},
-                                       dir.folder(), Environment());
+    const ProcessResult r =
+        RunProcess({kWoof, "-iwad", kEngineIwad, "-nodehlump", "-deh", patch, "-dehout", log, "-timedemo",
+                    complevel21 ? demo21 : demo, "-nogui", "-nosound", "-nomusic"},
+                   dir.folder(), Environment());
     EngineRun run;
     run.log = ReadAll(log);
     run.timed = Timed(r.out + r.err);
-    static const std::regex complaint("invalid|could not|bad data|unmatched|not found|unknown|error|warning",
-                                      std::regex::icase);
-    // Lines outside any block are logged as unmatched; our header lines are such lines.
-    static const std::regex header(
-        "^Unmatched Block: '(Patch File for DeHackEd v3\\.0|Doom version = [0-9]+|Patch format = 6|"
-        "Engine config = .*|IWAD = .*|Data WAD = .*)'$");
-    // Addresses differ from run to run.
-    static const std::regex address("0x[0-9a-fA-F]+");
-    for (const std::string& line : SplitLines(run.log))
-        if (std::regex_search(line, complaint) && !std::regex_match(line, header))
-            run.complaints.insert(std::regex_replace(line, address, "0x?"));
+    CollectComplaints(run.log, run.complaints);
+    return run;
+}
+
+EngineRun EngineRunner::Dsda(const std::string& patch) const {
+    const std::string log = dir.file("bexout.txt");
+    std::filesystem::remove(log);
+    const ProcessResult r =
+        RunProcess({kDsda, "-iwad", kEngineIwad, "-nodeh", "-deh", patch, "-bexout", log, "-complevel", "21",
+                    "-timedemo", demo21, "-nodraw", "-nosound", "-nomusic"},
+                   dir.folder(), Environment());
+    EngineRun run;
+    run.log = ReadAll(log);
+    run.timed = Timed(r.out + r.err);
+    CollectComplaints(run.log + r.out + r.err, run.complaints);
     return run;
 }
