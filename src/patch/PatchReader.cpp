@@ -203,6 +203,7 @@ private:
     void applyString(int line, std::string_view value);
     void applyCodePointer(int line, std::string_view value);
     void setBlockIndex(int line, const char* what, std::string_view numberWord, int64_t offset, size_t size);
+    void checkArguments();
 
     const EngineValues& engine_;
     const EngineTables& defaults_;
@@ -233,6 +234,12 @@ private:
     // Views into the default tables and the engine's string list, which outlive the read.
     std::optional<std::unordered_map<std::string_view, size_t>> stringKeys_, defaultTexts_;
     std::vector<std::string> unknownFlags_;
+    struct ArgumentLine {
+        size_t state;
+        int field;
+        int line;
+    };
+    std::vector<ArgumentLine> argumentLines_; // the Args entries read, in file order
 };
 
 std::string Reader::run() {
@@ -267,6 +274,7 @@ std::string Reader::run() {
         if (error) return error;
     }
     if (!headerSeen_) return "Invalid patch file.";
+    checkArguments();
     return {};
 }
 
@@ -449,6 +457,41 @@ void Reader::setBlockIndex(int line, const char* what, std::string_view numberWo
     if (!blockValid_) note(line, std::string(what) + " " + std::to_string(number) + " is outside the table");
 }
 
+// Engines refuse to start with a patch that gives a state an Args value other than 0
+// beyond those its action reads: said on the line that set it.
+void Reader::checkArguments() {
+    if (argumentLines_.empty()) return;
+    size_t firstArgument = 0;
+    while (firstArgument < kStateRecordFields.size() && !kStateRecordFields[firstArgument].mayBeUnset)
+        ++firstArgument;
+    const size_t earlier = diagnostics_.size();
+    // The last entry of each field counts, said once.
+    std::stable_sort(argumentLines_.begin(), argumentLines_.end(),
+                     [](const ArgumentLine& a, const ArgumentLine& b) {
+                         return a.state != b.state ? a.state < b.state : a.field < b.field;
+                     });
+    for (size_t k = 0; k < argumentLines_.size(); ++k) {
+        const ArgumentLine& at = argumentLines_[k];
+        if (k + 1 < argumentLines_.size() && argumentLines_[k + 1].state == at.state &&
+            argumentLines_[k + 1].field == at.field)
+            continue;
+        const int32_t value =
+            tables_.states[at.state].*kStateRecordFields[static_cast<size_t>(at.field)].member;
+        if (value == 0 || value == kUnsetValue || at.state >= tables_.stateActions.size()) continue;
+        const size_t number = static_cast<size_t>(at.field) - firstArgument + 1;
+        const size_t reads = engine_.argumentNames(tables_.stateActions[at.state]).size();
+        if (number <= reads) continue;
+        remark(at.line,
+               "engines refuse to start with Args" + std::to_string(number) + " = " + std::to_string(value) +
+                   " on frame " + std::to_string(at.state) + ", whose action reads " +
+                   (reads == 0 ? std::string("no Args") : "only Args1 to Args" + std::to_string(reads)));
+    }
+    // Diagnostics stay in line order.
+    if (diagnostics_.size() != earlier)
+        std::stable_sort(diagnostics_.begin(), diagnostics_.end(),
+                         [](const PatchDiagnostic& a, const PatchDiagnostic& b) { return a.line < b.line; });
+}
+
 void Reader::handleParLine(int line, size_t firstNumberWord) {
     const size_t numbers = words_.size() - firstNumberWord;
     if (numbers != 2 && numbers != 3) {
@@ -587,9 +630,14 @@ void Reader::storeEntry(int line, std::string_view value) {
     case Block::Thing:
         return storeField(line, kThingRecordFields, patchlookup::ThingFieldIndex(upperKey_.view()),
                           tables_.things[i], value);
-    case Block::Frame:
-        return storeField(line, kStateRecordFields, patchlookup::StateFieldIndex(upperKey_.view()),
-                          tables_.states[i], value);
+    case Block::Frame: {
+        const int f = patchlookup::StateFieldIndex(upperKey_.view());
+        storeField(line, kStateRecordFields, f, tables_.states[i], value);
+        // Whether the state's action reads it is known once the whole patch is read.
+        if (f >= 0 && kStateRecordFields[static_cast<size_t>(f)].mayBeUnset)
+            argumentLines_.push_back({i, f, line});
+        return;
+    }
     case Block::Sound: {
         const int f = patchlookup::SoundFieldIndex(upperKey_);
         if (f < 0) return unknownKey();

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 namespace {
@@ -120,3 +121,95 @@ TEST(RealEngines, RaiseThePistolWithItsDeselectFrame) {
 }
 
 } // namespace
+
+namespace {
+
+// Every MBF21 field, flag and argument changed, in values the engines take: Args only
+// where the state's action reads them (engines refuse a patch that sets more).
+std::string WriteMbf21Patch(const TempDir& dir) {
+    SilentUserInterface ui;
+    Program p(ui);
+    EXPECT_TRUE(LoadShippedEngine(p, "mbf21.cfg"));
+    EngineTables& t = p.patchTables;
+    ThingRecord& imp = t.things[11];
+    imp.infightingGroup = 3;
+    imp.projectileGroup = 0;
+    imp.splashGroup = 5;
+    imp.mbf21Bits = (1 << 19) - 1;
+    imp.ripSound = 7;
+    imp.fastSpeed = 15;
+    imp.meleeRange = 80 << 16;
+    imp.droppedItem = 64;
+    const auto action = [&](const char* mnemonic) {
+        for (const auto& [key, value] : *p.engine.codePointerMnemonics)
+            if (value.text() == mnemonic) return std::stoi(key);
+        ADD_FAILURE() << mnemonic;
+        return 0;
+    };
+    StateRecord& spawner = t.states[1200];
+    int32_t arg = 0;
+    for (const auto& f : FieldsOf(kStateRecordFields, FieldSet::Mbf21))
+        if (f.mayBeUnset) spawner.*f.member = arg++; // Args1 = 0 spawns nothing at all
+    spawner.mbf21Bits = 1;
+    t.stateActions[1200] = action("SpawnObject");
+    t.states[1201].args1 = 1201;
+    t.states[1201].args2 = 256;
+    t.stateActions[1201] = action("WeaponJump");
+    t.weapons[1].mbf21Bits = (1 << 6) - 1;
+    t.weapons[1].ammoPerShot = 2;
+    const std::string path = dir.file("mbf21.bex");
+    EXPECT_TRUE(modPatchFiles::WritePatch(p, path, {kEngineIwad, std::nullopt}));
+    return path;
+}
+
+} // namespace
+
+TEST(RealEngines, TakeAnMbf21PatchThatChangesEveryNewField) {
+    EngineRunner runner;
+    const std::string patch = WriteMbf21Patch(runner.dir);
+    const EngineRun woof = runner.Woof(patch, true);
+    EXPECT_TRUE(woof.timed);
+    EXPECT_TRUE(woof.complaints.empty()) << ::testing::PrintToString(woof.complaints);
+    for (const char* applied :
+         {"Assigned 3 to Infighting group(11)", "Assigned 0 to Projectile group(11)",
+          "Assigned 5 to Splash group(11)", "Assigned 524287 to MBF21 Bits(11)",
+          "Assigned 7 to Rip sound(11)", "Assigned 15 to Fast speed(11)",
+          "Assigned 5242880 to Melee range(11)", "Assigned 64 to Dropped item(11)", " - args[0] = 0",
+          " - args[7] = 7", " - args[1] = 256", "to states[1200]", "to states[1201]"})
+        EXPECT_NE(std::string::npos, woof.log.find(applied)) << applied << "\n" << woof.log;
+    const EngineRun dsda = runner.Dsda(patch);
+    EXPECT_TRUE(dsda.timed) << dsda.log;
+    EXPECT_TRUE(dsda.complaints.empty()) << ::testing::PrintToString(dsda.complaints);
+    EXPECT_NE(std::string::npos, dsda.log.find("applied A_SpawnObject from codeptr")) << dsda.log;
+}
+
+// The engines stop at start-up on an Args value other than 0 beyond those the state's
+// action reads, which the reader says; a 0 there they take.
+TEST(RealEngines, RefuseArgsTheActionDoesNotRead) {
+    EngineRunner runner;
+    for (const int32_t value : {0, 5}) {
+        SCOPED_TRACE(value);
+        SilentUserInterface ui;
+        Program p(ui);
+        ASSERT_TRUE(LoadShippedEngine(p, "mbf21.cfg"));
+        p.patchTables.states[175].args3 = value; // A_Look reads no Args
+        const std::string path = runner.dir.file("args.bex");
+        ASSERT_TRUE(modPatchFiles::WritePatch(p, path, {kEngineIwad, std::nullopt}));
+
+        Program again(ui);
+        ASSERT_TRUE(LoadShippedEngine(again, "mbf21.cfg"));
+        std::vector<modPatchFiles::PatchDiagnostic> said;
+        ASSERT_TRUE(modPatchFiles::ReadPatch(again, path, &said));
+        EXPECT_EQ(value == 0 ? 0u : 1u, said.size());
+        for (const auto& d : said) EXPECT_FALSE(d.passedOver) << d.reason;
+
+        for (const EngineRun& run : {runner.Woof(path, true), runner.Dsda(path)}) {
+            EXPECT_EQ(value == 0, run.timed);
+            const bool refused =
+                std::any_of(run.complaints.begin(), run.complaints.end(), [](const std::string& c) {
+                    return c.find("on state 175 expects no more than 0 nonzero args") != std::string::npos;
+                });
+            EXPECT_EQ(value != 0, refused) << ::testing::PrintToString(run.complaints);
+        }
+    }
+}

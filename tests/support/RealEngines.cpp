@@ -104,7 +104,8 @@ EngineRun EngineRunner::Woof(const std::string& patch, bool complevel21) const {
     EngineRun run;
     run.log = ReadAll(log);
     run.timed = Timed(r.out + r.err);
-    CollectComplaints(run.log, run.complaints);
+    // An engine that stops says why on its output.
+    CollectComplaints(run.timed ? run.log : run.log + r.out + r.err, run.complaints);
     return run;
 }
 

@@ -30,7 +30,7 @@ struct EngineRunner {
     // Chocolate Doom reports problems as "FILE:LINE: warning: ..." lines.
     EngineRun Chocolate(const std::string& patch) const;
     // Woof writes what its patch reader did only to the file named by -dehout, which
-    // becomes the run's log.
+    // becomes the run's log; when it stops, it says why on its output.
     EngineRun Woof(const std::string& patch, bool complevel21 = false) const;
     // DSDA-Doom at complevel 21: its -bexout log, and what it says on its output (it
     // refuses some patches there and stops).

@@ -386,8 +386,9 @@ const std::array<FlagEntry, 1> kStateFlags{{
 // Each description names the Args fields the action reads.
 const std::array<Entry, 28> kMbf21Actions{{
     {"SpawnObject", "Spawns a thing beside the caller: Args1 the thing (numbered as in Thing blocks), Args2 "
-                    "its direction in degrees from the caller's facing, Args3 to Args5 how far ahead, to "
-                    "the side and up it appears, Args6 to Args8 its starting speed ahead, sideways and up."},
+                    "its direction in degrees from the caller's facing, Args3, Args4 and Args5 how far "
+                    "ahead, to the side and up it appears, Args6, Args7 and Args8 its starting speed "
+                    "ahead, sideways and up."},
     {"MonsterProjectile", "Fires a projectile at the caller's target: Args1 the projectile (numbered as in "
                           "Thing blocks), Args2 and Args3 turn the aim sideways and up in degrees, Args4 and "
                           "Args5 move the launch point sideways and up. The target becomes its tracer."},
