@@ -1,6 +1,7 @@
 #include "editors/frmEditThings.h"
 
 #include "editors/EditorFields.h"
+#include "editors/FlagTree.h"
 #include "editors/NameLabel.h"
 #include "engine/Flags.h"
 #include "program/Program.h"
@@ -24,29 +25,10 @@
 
 namespace {
 constexpr int32_t kMissileBit = 16;
-constexpr int kFlagBits = 32;
+constexpr int kFlagBits = FlagTree::kBits;
 // Where the pointer's row is looked up, from the tree's left edge: any point of a row
 // counts, the check box included.
 constexpr int kFlagTipX = 30;
-
-// A little air between the flag rows, so neighbouring check boxes do not touch.
-class FlagRowDelegate : public QStyledItemDelegate {
-public:
-    using QStyledItemDelegate::QStyledItemDelegate;
-    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
-        return QStyledItemDelegate::sizeHint(option, index) + QSize(0, 2);
-    }
-};
-
-// The flag list asks for room to show every bit's row without scrolling.
-class FlagTree : public QTreeWidget {
-public:
-    using QTreeWidget::QTreeWidget;
-    QSize sizeHint() const override {
-        const int row = std::max(sizeHintForRow(0), fontMetrics().height() + 2);
-        return {QTreeWidget::sizeHint().width(), row * kFlagBits + 2 * frameWidth()};
-    }
-};
 } // namespace
 
 using Scale = frmEditThings::Scale;
@@ -125,13 +107,9 @@ frmEditThings::frmEditThings(Program& program, frmMain& main, EditorLinks& links
         soundLabels_[i]->setBuddy(soundFields_[i].field);
     }
 
-    trvFlags = new FlagTree(this);
+    // The list asks for room to show every bit's row without scrolling.
+    trvFlags = new FlagTree(this, kFlagBits);
     trvFlags->setObjectName("trvFlags");
-    trvFlags->setHeaderHidden(true);
-    trvFlags->setRootIsDecorated(false);
-    trvFlags->setColumnCount(1);
-    trvFlags->setUniformRowHeights(true);
-    trvFlags->setItemDelegate(new FlagRowDelegate(trvFlags));
     trvFlags->viewport()->setMouseTracking(true);
     trvFlags->viewport()->installEventFilter(this);
     connect(trvFlags, &QTreeWidget::itemChanged, this, [this](QTreeWidgetItem* node) {
@@ -254,9 +232,9 @@ void frmEditThings::numberEdited(const NumberField& f, QLineEdit* field) {
 }
 
 void frmEditThings::flagChanged(QTreeWidgetItem* node) {
-    const int bit = trvFlags->indexOfTopLevelItem(node);
+    const int bit = trvFlags->bitOf(node);
     ThingRecord* thing = record();
-    if (!thing || bit < 0 || bit >= kFlagBits) return;
+    if (!thing || bit < 0) return;
     const int32_t wasMissile = GetFlag(thing->bits, kMissileBit);
     thing->bits =
         node->checkState(0) == Qt::Checked ? SetFlag(thing->bits, bit) : RemoveFlag(thing->bits, bit);
@@ -293,21 +271,7 @@ void frmEditThings::fillStaticData() {
     }
     {
         const Filling filling(*this);
-        trvFlags->clear();
-        const SettingsMapPtr& names = program_.engine.flagNames;
-        const SettingsMapPtr& tips = program_.engine.flagTooltips;
-        for (size_t i = 0; names && i < names->size(); ++i) {
-            auto* node = new QTreeWidgetItem(QStringList{latin1::toQt(names->valueAt(i).text())});
-            if (tips && i < tips->size()) node->setToolTip(0, latin1::toQt(tips->valueAt(i).text()));
-            // A name past the 32nd has no bit to stand for: shown, but not a check box.
-            if (i < static_cast<size_t>(kFlagBits)) {
-                node->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
-                node->setCheckState(0, Qt::Unchecked);
-            } else {
-                node->setFlags(Qt::NoItemFlags);
-            }
-            trvFlags->addTopLevelItem(node);
-        }
+        trvFlags->fill(program_.engine.flagNames, program_.engine.flagTooltips);
     }
     const int row = remembered >= 0 && remembered < cmbThingNames->count() ? remembered
                     : cmbThingNames->count() > 0                           ? 0
@@ -326,9 +290,7 @@ void frmEditThings::updateForm() {
     if (!thing) return;
     for (size_t i = 0; i < kNumberFields.size(); ++i)
         numberFields_[i]->setText(shownText(kNumberFields[i], *thing));
-    const int nodes = std::min(trvFlags->topLevelItemCount(), kFlagBits);
-    for (int n = 0; n < nodes; ++n)
-        trvFlags->topLevelItem(n)->setCheckState(0, GetFlag(thing->bits, n) ? Qt::Checked : Qt::Unchecked);
+    trvFlags->showBits(thing->bits);
     for (size_t i = 0; i < kStateFields.size(); ++i)
         showState(stateFields_[i], thing->*kStateFields[i].member);
     for (size_t i = 0; i < kSoundFields.size(); ++i)

@@ -8,9 +8,11 @@
 #include <array>
 #include <cstdint>
 
+class FlagTree;
 class QComboBox;
+class QGroupBox;
+class QHBoxLayout;
 class QLabel;
-class QTreeWidget;
 class QTreeWidgetItem;
 
 class frmEditThings : public EditorWindow {
@@ -68,7 +70,7 @@ private:
     std::array<LinkedField, 8> stateFields_{};
     std::array<QLabel*, 5> soundLabels_{};
     std::array<LinkedField, 5> soundFields_{};
-    QTreeWidget* trvFlags;
+    FlagTree* trvFlags;
     QPushButton* cmdRename;
     QPushButton* cmdRestore;
 };
