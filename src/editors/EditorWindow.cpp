@@ -10,6 +10,7 @@
 #include "resources/modSound.h"
 #include "shell/Latin1.h"
 
+#include <QLayout>
 #include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QPushButton>
@@ -44,6 +45,16 @@ void EditorWindow::showEvent(QShowEvent* event) {
     // Shown for the first time: the frame takes its designed size, but no more than
     // the main window's editor area offers (the editor then scrolls inside it).
     if (frame_ && frame_->parentWidget())
+        frame_->resize(frame_->size().boundedTo(frame_->parentWidget()->size()));
+}
+
+void EditorWindow::fitFrame() {
+    if (!frame_) return;
+    // A window not shown yet keeps its controls' old sizes until told.
+    for (QWidget* inner : findChildren<QWidget*>()) inner->updateGeometry();
+    if (QLayout* own = layout()) own->activate();
+    frame_->adjustSize();
+    if (placed_ && frame_->parentWidget())
         frame_->resize(frame_->size().boundedTo(frame_->parentWidget()->size()));
 }
 

@@ -141,6 +141,9 @@ protected:
     void showEvent(QShowEvent* event) override;
     // The main window's frame around the editor; null until loaded().
     QMdiSubWindow* frame() const { return frame_; }
+    // Controls came or went (with the engine): the frame takes the editor's new designed
+    // size, within the main window's editor area once it is shown.
+    void fitFrame();
 
     Program& program_;
     frmMain& main_;

@@ -8,6 +8,8 @@
 #include <algorithm>
 
 namespace {
+constexpr int kFewRows = 4;
+
 // A little air between the flag rows, so neighbouring check boxes do not touch.
 class FlagRowDelegate : public QStyledItemDelegate {
 public:
@@ -24,11 +26,21 @@ FlagTree::FlagTree(QWidget* parent, int rows) : QTreeWidget(parent), rows_(rows)
     setColumnCount(1);
     setUniformRowHeights(true);
     setItemDelegate(new FlagRowDelegate(this));
+    if (rows_ <= kFewRows) {
+        // Sized to show all of them: nothing to scroll, and no taller than that.
+        setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    }
 }
 
 QSize FlagTree::sizeHint() const {
     const int row = std::max(sizeHintForRow(0), fontMetrics().height() + 2);
     return {QTreeWidget::sizeHint().width(), row * rows_ + 2 * frameWidth()};
+}
+
+QSize FlagTree::minimumSizeHint() const {
+    return rows_ <= kFewRows ? QSize(QTreeWidget::minimumSizeHint().width(), sizeHint().height())
+                             : QTreeWidget::minimumSizeHint();
 }
 
 void FlagTree::fill(const SettingsMapPtr& names, const SettingsMapPtr& tooltips) {
@@ -44,6 +56,7 @@ void FlagTree::fill(const SettingsMapPtr& names, const SettingsMapPtr& tooltips)
         }
         addTopLevelItem(node);
     }
+    updateGeometry();
 }
 
 void FlagTree::showBits(int32_t bits, int32_t mixed) {

@@ -12,6 +12,8 @@ public:
     // `rows`: how many rows the tree asks room for, so that a word shows without scrolling.
     FlagTree(QWidget* parent, int rows);
     QSize sizeHint() const override;
+    // A word of a few bits asks for no more than its rows.
+    QSize minimumSizeHint() const override;
 
     // One node per name (the value of each entry), with the tool tip at the same position.
     // Names past the 32nd have no bit to stand for: shown, but not as check boxes.

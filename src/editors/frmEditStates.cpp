@@ -1,10 +1,13 @@
 #include "editors/frmEditStates.h"
 
+#include "core/TextEscapes.h"
 #include "core/modParse.h"
 #include "core/modUtil.h"
 #include "editors/EditorFields.h"
+#include "editors/FlagTree.h"
 #include "editors/StateListModel.h"
 #include "editors/StateListView.h"
+#include "engine/Flags.h"
 #include "engine/modTables.h"
 #include "program/Program.h"
 #include "resources/modPicture.h"
@@ -24,7 +27,9 @@
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSignalBlocker>
 #include <QTimer>
+#include <QTreeWidget>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -59,6 +64,18 @@ QRadioButton* Option(QWidget* parent, const char* name, const char* text) {
     auto* option = new QRadioButton(text, parent);
     option->setObjectName(name);
     return option;
+}
+
+// The Args fields of a state record, Args1 first.
+const std::array<int32_t StateRecord::*, 8>& ArgumentMembers() {
+    static const std::array<int32_t StateRecord::*, 8> members = [] {
+        std::array<int32_t StateRecord::*, 8> out{};
+        size_t n = 0;
+        for (const auto& f : kStateRecordFields)
+            if (f.mayBeUnset && n < out.size()) out[n++] = f.member;
+        return out;
+    }();
+    return members;
 }
 
 int32_t LastIndex(size_t size) {
@@ -242,6 +259,7 @@ void frmEditStates::buildLayout() {
     grid->addWidget(cmbActions, 5, 1, 1, 3);
     grid->addWidget(cmdActionBrowse, 5, 4);
     grid->setColumnStretch(3, 1);
+    editGrid_ = grid;
 
     auto* restoreRow = new QHBoxLayout;
     restoreRow->addStretch(1);
@@ -250,6 +268,7 @@ void frmEditStates::buildLayout() {
     panel->addLayout(grid);
     panel->addWidget(picSprite, 1);
     panel->addLayout(restoreRow);
+    panel_ = panel;
 
     auto* filterGrid = new QGridLayout;
     filterGrid->addWidget(lblFilter, 0, 0);
@@ -298,6 +317,22 @@ void frmEditStates::fillStaticData() {
         cmbActions->clear();
         for (const editors::ActionEntry& action : actions_) cmbActions->addItem(action.mnemonic);
         cmbActions->setCurrentIndex(-1);
+        // The MBF21 controls come and go with the engine's fields.
+        const bool mbf21 = program_.engine.fields == FieldSet::Mbf21;
+        if (mbf21 && !mbf21_) {
+            buildMbf21Panel();
+            fitFrame();
+        }
+        if (!mbf21 && mbf21_) {
+            delete mbf21_->frame;
+            mbf21_.reset();
+            editGrid_->setColumnStretch(5, 0);
+            setTabOrder(cmdActionBrowse, cmdRestore);
+            fitFrame();
+        }
+        if (mbf21_)
+            mbf21_->trvStateFlags->fill(program_.engine.stateFlags.names,
+                                        program_.engine.stateFlags.tooltips);
         model_->reload();
     }
     filterMode_ = -1;
@@ -545,6 +580,7 @@ void frmEditStates::enableEditor(bool on) {
              txtFrame, txtSprite, cmdSpriteBrowse, txtNextState, txtDuration, cmdNextStateBrowse,
              txtParameter1, txtParameter2, chkLit, cmbActions, cmdActionBrowse, cmdRestore})
         w->setEnabled(on);
+    if (mbf21_) mbf21_->frame->setEnabled(on);
 }
 
 void frmEditStates::enableActions(bool on) {
@@ -561,6 +597,11 @@ void frmEditStates::blankFields() {
     cmbActions->setEditText(QString());
     lblSpriteName->clear();
     workAction_.reset();
+    if (mbf21_) {
+        for (QLineEdit* field : mbf21_->args) field->clear();
+        mbf21_->trvStateFlags->showBits(0);
+        nameArguments();
+    }
 }
 
 bool frmEditStates::actionEditable(int32_t state) const {
@@ -602,6 +643,7 @@ void frmEditStates::showSelection() {
     enableEditor(true);
     chkLit->setCheckState(Qt::PartiallyChecked);
     enableActions(std::any_of(states.begin(), states.end(), [this](int32_t s) { return actionEditable(s); }));
+    if (mbf21_) showArguments(states);
 }
 
 void frmEditStates::stateClick(int32_t state) {
@@ -634,9 +676,10 @@ void frmEditStates::stateClick(int32_t state) {
     showActionRow(editable ? shownActionRow() : -1);
     showSpriteName();
     drawPreview();
+    if (mbf21_) showArguments({state});
 }
 
-void frmEditStates::applyEdits(Edit edit) {
+void frmEditStates::applyEdits(Edit edit, int which) {
     EngineTables& tables = program_.patchTables;
     const std::vector<int32_t> states = selectedStates();
     const bool litSet = chkLit->checkState() != Qt::PartiallyChecked;
@@ -677,6 +720,15 @@ void frmEditStates::applyEdits(Edit edit) {
             if (!workAction_ || !actionEditable(s) || static_cast<size_t>(s) >= tables.stateActions.size())
                 continue;
             tables.stateActions[static_cast<size_t>(s)] = *workAction_;
+            break;
+        case Edit::Argument: {
+            const auto member = ArgumentMembers()[static_cast<size_t>(which)];
+            state.*member = workState_.*member;
+            break;
+        }
+        case Edit::Flag:
+            state.mbf21Bits = GetFlag(workState_.mbf21Bits, which) ? SetFlag(state.mbf21Bits, which)
+                                                                   : RemoveFlag(state.mbf21Bits, which);
             break;
         }
         if (first < 0) first = s;
@@ -741,6 +793,8 @@ void frmEditStates::actionChosen(int row) {
     showActionRow(row);
     workAction_ = value;
     applyEdits(Edit::Action);
+    // The Args take the names of the new action's arguments.
+    if (mbf21_) nameArguments();
 }
 
 void frmEditStates::actionTyped(bool focusLeaving) {
@@ -873,4 +927,133 @@ void frmEditStates::drawPreview() {
     }
     modPicture::DrawSprite(program_, *picSprite, workState_.spriteNumber,
                            workState_.spriteSubnumber & ~kFullBright);
+}
+
+// --- the MBF21 fields -----------------------------------------------------------
+
+void frmEditStates::buildMbf21Panel() {
+    Mbf21Panel panel;
+    panel.frame = new QGroupBox("MBF21", framEditor);
+    panel.frame->setObjectName("framMbf21");
+    auto* grid = new QGridLayout(panel.frame);
+    const QFontMetrics metrics(font());
+    const int fieldWidth = metrics.horizontalAdvance("-2147483648") + 16;
+    // Room for the longest argument name, so that the fields stay put from action to action.
+    const int labelWidth = QFontMetrics(editors::EditorFont()).horizontalAdvance("Args8 nothirdperson") + 4;
+    // Args1 to Args4 in the first column, Args5 to Args8 in the second.
+    for (int n = 0; n < 8; ++n) {
+        const std::string name = "txtArgs" + std::to_string(n + 1);
+        QLineEdit* field = makeNumberField(name.c_str(), "", [this, n](QLineEdit*) { argumentEdited(n); });
+        field->setParent(panel.frame);
+        field->setFixedWidth(fieldWidth);
+        field->setPlaceholderText("not set");
+        auto* label = new QLabel(panel.frame);
+        label->setObjectName(QString("lblArgs%1").arg(n + 1));
+        label->setBuddy(field);
+        editors::UseEditorFont(label);
+        label->setMinimumWidth(labelWidth);
+        const int row = n % 4, column = (n / 4) * 2;
+        grid->addWidget(label, row, column);
+        grid->addWidget(field, row, column + 1);
+        panel.labels[static_cast<size_t>(n)] = label;
+        panel.args[static_cast<size_t>(n)] = field;
+    }
+    panel.trvStateFlags = new FlagTree(panel.frame, 1);
+    panel.trvStateFlags->setObjectName("trvStateFlags");
+    panel.trvStateFlags->setToolTip("The MBF21 flags of this state");
+    connect(panel.trvStateFlags, &QTreeWidget::itemChanged, this, [this](QTreeWidgetItem* node) {
+        if (!updating()) stateFlagChanged(node);
+    });
+    auto* flagsLabel = new QLabel("Flags", panel.frame);
+    flagsLabel->setBuddy(panel.trvStateFlags);
+    grid->addWidget(flagsLabel, 4, 0);
+    grid->addWidget(panel.trvStateFlags, 4, 1, 1, 3);
+    grid->setColumnStretch(1, 1);
+    grid->setColumnStretch(3, 1);
+    panel_->insertWidget(1, panel.frame);
+    // The MBF21 fields widen the panel; the room they add stays right of the fields above.
+    editGrid_->setColumnStretch(5, 1);
+
+    QWidget* previous = cmdActionBrowse;
+    for (QWidget* w : panel.args) {
+        setTabOrder(previous, w);
+        previous = w;
+    }
+    setTabOrder(previous, panel.trvStateFlags);
+    setTabOrder(panel.trvStateFlags, cmdRestore);
+    mbf21_ = panel;
+    nameArguments();
+}
+
+// A state's Args and flags; several states show what they share.
+void frmEditStates::showArguments(const std::vector<int32_t>& states) {
+    const Filling filling(*this);
+    const auto& table = program_.patchTables.states;
+    int32_t all = -1, any = 0;
+    for (const int32_t s : states) {
+        if (s < 0 || static_cast<size_t>(s) >= table.size()) continue;
+        all &= table[static_cast<size_t>(s)].mbf21Bits;
+        any |= table[static_cast<size_t>(s)].mbf21Bits;
+    }
+    if (any == 0) all = 0;
+    mbf21_->trvStateFlags->showBits(all, any & ~all);
+    for (size_t n = 0; n < mbf21_->args.size(); ++n) {
+        const int32_t value = workState_.*ArgumentMembers()[n];
+        const bool one = states.size() == 1;
+        mbf21_->args[n]->setText(one && value != kUnsetValue ? QString::number(value) : QString());
+    }
+    nameArguments();
+}
+
+// Each Args field is named after the argument the shown action reads from it.
+void frmEditStates::nameArguments() {
+    const std::vector<std::string> names =
+        workAction_ ? program_.engine.argumentNames(*workAction_) : std::vector<std::string>();
+    const SettingsValue* tips = workAction_ && program_.engine.actionArguments
+                                    ? program_.engine.actionArguments->find(std::to_string(*workAction_))
+                                    : nullptr;
+    for (size_t n = 0; n < mbf21_->args.size(); ++n) {
+        const QString field = QString("Args%1").arg(n + 1);
+        QString tip;
+        if (n < names.size()) {
+            mbf21_->labels[n]->setText(field + " " + latin1::toQt(names[n]));
+            tip = field + " (" + latin1::toQt(names[n]) + "): ";
+            if (tips && tips->isMap() && n < tips->map()->size())
+                tip += latin1::toQt(UnescapeString(tips->map()->valueAt(n).text()));
+            tip += " Empty: not set.";
+        } else {
+            mbf21_->labels[n]->setText(field);
+            tip = !workAction_ ? field + " of the state's action; empty: not set"
+                               : "The state's action does not read " + field +
+                                     ": engines refuse to start with a value other than 0 here";
+        }
+        mbf21_->args[n]->setToolTip(tip);
+    }
+}
+
+void frmEditStates::argumentEdited(int n) {
+    QLineEdit* field = mbf21_->args[static_cast<size_t>(n)];
+    int32_t value = kUnsetValue;
+    if (field->text().trimmed().isEmpty()) {
+        // With several states shown an empty field leaves them as they are.
+        if (currentState_ == kSeveral) return;
+    } else {
+        value = editors::ReadLongField(field);
+        // A number typed is a value set, never the mark of one left unset.
+        if (value == kUnsetValue) {
+            value = kUnsetValue + 1;
+            const QSignalBlocker blocker(field);
+            field->setText(QString::number(value));
+        }
+    }
+    workState_.*ArgumentMembers()[static_cast<size_t>(n)] = value;
+    applyEdits(Edit::Argument, n);
+}
+
+void frmEditStates::stateFlagChanged(QTreeWidgetItem* node) {
+    const int bit = mbf21_->trvStateFlags->bitOf(node);
+    if (bit < 0) return;
+    workState_.mbf21Bits = node->checkState(0) == Qt::Checked ? SetFlag(workState_.mbf21Bits, bit)
+                                                              : RemoveFlag(workState_.mbf21Bits, bit);
+    applyEdits(Edit::Flag, bit);
 }

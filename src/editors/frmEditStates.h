@@ -1,23 +1,29 @@
 #pragma once
 // The state editor: the state list, filtered to all states, the states of a thing or a
 // weapon, or the states nothing refers to; and the edit panel, which writes every
-// change at once into all selected states.
+// change at once into all selected states. For an engine with the MBF21 fields the panel
+// also edits a state's Args, named after its action's arguments, and its MBF21 flags.
 #include "editors/EditorWindow.h"
 #include "editors/StateTexts.h"
 #include "engine/EngineTables.h"
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <vector>
 
+class FlagTree;
 class ListedStates;
 class PictureBox;
 class QCheckBox;
 class QComboBox;
+class QGridLayout;
 class QGroupBox;
 class QItemSelection;
 class QLabel;
 class QRadioButton;
+class QTreeWidgetItem;
+class QVBoxLayout;
 class StateListModel;
 class StateListView;
 
@@ -53,7 +59,7 @@ protected:
 
 private:
     // What one edit of the panel writes.
-    enum class Edit { Sprite, Frame, Lit, Next, Duration, Parameter1, Parameter2, Action };
+    enum class Edit { Sprite, Frame, Lit, Next, Duration, Parameter1, Parameter2, Action, Argument, Flag };
 
     void buildControls();
     void buildLayout();
@@ -72,7 +78,8 @@ private:
     int shownActionRow() const;
     void showActionRow(int row);
 
-    void applyEdits(Edit edit);
+    // `which`: the argument (0 for Args1) or the flag bit of an Argument or Flag edit.
+    void applyEdits(Edit edit, int which = 0);
     void spriteEdited();
     void frameEdited();
     void litClicked();
@@ -85,6 +92,13 @@ private:
     void restore();
     void showSpriteName();
     void drawPreview();
+
+    // The MBF21 controls exist while the engine has the MBF21 fields.
+    void buildMbf21Panel();
+    void showArguments(const std::vector<int32_t>& states);
+    void nameArguments();
+    void argumentEdited(int n);
+    void stateFlagChanged(QTreeWidgetItem* node);
 
     StateListModel* model_;
     ListedStates* listed_;
@@ -123,4 +137,14 @@ private:
     QRadioButton* optFilterUnused;
     QComboBox* cmbFilterThings;
     QComboBox* cmbFilterWeapons;
+    QVBoxLayout* panel_ = nullptr;
+    QGridLayout* editGrid_ = nullptr;
+
+    struct Mbf21Panel {
+        QGroupBox* frame = nullptr;
+        std::array<QLabel*, 8> labels{};
+        std::array<QLineEdit*, 8> args{};
+        FlagTree* trvStateFlags = nullptr;
+    };
+    std::optional<Mbf21Panel> mbf21_;
 };

@@ -69,6 +69,24 @@ const std::array<frmEditThings::LinkedNumber, 5> frmEditThings::kSoundFields{{
      &ThingRecord::actionSound},
 }};
 
+const std::array<frmEditThings::NumberField, 5> frmEditThings::kMbf21NumberFields{{
+    {"txtInfightingGroup", "Infighting group",
+     "Things of one infighting group do not fight each other; empty: not set, the engine's own rule",
+     &ThingRecord::infightingGroup, Scale::Plain, kUnsetValue},
+    {"txtProjectileGroup", "Projectile group",
+     "Projectiles do not hurt things of their shooter's projectile group, and -1 hurts all; empty: not "
+     "set, the engine's own rule (things of one kind)",
+     &ThingRecord::projectileGroup, Scale::Plain, kUnsetValue},
+    {"txtSplashGroup", "Splash group",
+     "Explosions do not hurt things of the exploding thing's splash group; empty: not set",
+     &ThingRecord::splashGroup, Scale::Plain, kUnsetValue},
+    {"txtFastSpeed", "Fast speed",
+     "This thing's speed on Nightmare skill or with -fast; empty: its normal speed", &ThingRecord::fastSpeed,
+     Scale::Speed, -1},
+    {"txtMeleeRange", "Melee range", "How far this thing's close-range attack reaches",
+     &ThingRecord::meleeRange, Scale::Fixed},
+}};
+
 frmEditThings::frmEditThings(Program& program, frmMain& main, EditorLinks& links)
     : EditorWindow(program, main, links, EditorSlot::Things, "frmEditThings", "Thing editor") {
     cmbThingNames = new QComboBox(this);
@@ -186,6 +204,7 @@ void frmEditThings::buildLayout() {
     auto* root = new QVBoxLayout(this);
     root->addLayout(top);
     root->addLayout(columns, 1);
+    columns_ = columns;
 
     // Tab through the fields in table order, each linked field before its button.
     QWidget* previous = cmbThingNames;
@@ -215,19 +234,33 @@ ThingRecord* frmEditThings::record() {
 
 QString frmEditThings::shownText(const NumberField& f, const ThingRecord& thing) const {
     const int32_t value = thing.*f.member;
+    if (f.none && value == *f.none) return QString();
     const bool fixed =
         f.scale == Scale::Fixed || (f.scale == Scale::Speed && GetFlag(thing.bits, kMissileBit));
     return fixed ? editors::FixedPointText(value) : QString::number(value);
 }
 
 void frmEditThings::numberEdited(const NumberField& f, QLineEdit* field) {
-    const int32_t value = editors::ReadLongField(field);
     ThingRecord* thing = record();
+    if (f.none && field->text().trimmed().isEmpty()) {
+        if (!thing) return;
+        thing->*f.member = *f.none;
+        stored(currentThing_);
+        return;
+    }
+    const int32_t value = editors::ReadLongField(field);
     if (!thing) return;
     // A missile's speed is fixed point; the flags decide at every edit.
     const bool fixed =
         f.scale == Scale::Fixed || (f.scale == Scale::Speed && GetFlag(thing->bits, kMissileBit));
-    thing->*f.member = fixed ? editors::UnitsToFixed(value) : value;
+    int32_t kept = fixed ? editors::UnitsToFixed(value) : value;
+    // A number typed is a value set, never the mark of one left unset.
+    if (f.none == kUnsetValue && kept == kUnsetValue) {
+        kept = kUnsetValue + 1;
+        const QSignalBlocker blocker(field);
+        field->setText(QString::number(kept));
+    }
+    thing->*f.member = kept;
     stored(currentThing_);
 }
 
@@ -239,9 +272,15 @@ void frmEditThings::flagChanged(QTreeWidgetItem* node) {
     thing->bits =
         node->checkState(0) == Qt::Checked ? SetFlag(thing->bits, bit) : RemoveFlag(thing->bits, bit);
     const int32_t isMissile = GetFlag(thing->bits, kMissileBit);
-    // The speed keeps its meaning in the new unit, so its field stays as it is.
-    if (isMissile != wasMissile)
-        thing->speed = isMissile ? editors::UnitsToFixed(thing->speed) : editors::FixedToUnits(thing->speed);
+    // The speed keeps its meaning in the new unit, so its field stays as it is; so does
+    // the fast speed, which has the same unit, unless it is none.
+    if (isMissile != wasMissile) {
+        const auto convert = [isMissile](int32_t speed) {
+            return isMissile ? editors::UnitsToFixed(speed) : editors::FixedToUnits(speed);
+        };
+        thing->speed = convert(thing->speed);
+        if (mbf21_ && thing->fastSpeed != -1) thing->fastSpeed = convert(thing->fastSpeed);
+    }
     stored(currentThing_);
 }
 
@@ -272,6 +311,23 @@ void frmEditThings::fillStaticData() {
     {
         const Filling filling(*this);
         trvFlags->fill(program_.engine.flagNames, program_.engine.flagTooltips);
+        // The MBF21 controls come and go with the engine's fields.
+        const bool mbf21 = program_.engine.fields == FieldSet::Mbf21;
+        if (mbf21 && !mbf21_) {
+            buildMbf21Panel();
+            fitFrame();
+        }
+        if (!mbf21 && mbf21_) {
+            delete mbf21_->frame;
+            mbf21_.reset();
+            setTabOrder(trvFlags, cmdRename);
+            fitFrame();
+        }
+        if (mbf21_) {
+            mbf21_->trvMbf21Flags->fill(program_.engine.thingMbf21Flags.names,
+                                        program_.engine.thingMbf21Flags.tooltips);
+            fillDroppedItems();
+        }
     }
     const int row = remembered >= 0 && remembered < cmbThingNames->count() ? remembered
                     : cmbThingNames->count() > 0                           ? 0
@@ -295,6 +351,7 @@ void frmEditThings::updateForm() {
         showState(stateFields_[i], thing->*kStateFields[i].member);
     for (size_t i = 0; i < kSoundFields.size(); ++i)
         showSound(soundFields_[i], thing->*kSoundFields[i].member);
+    if (mbf21_) showMbf21(*thing);
 }
 
 void frmEditThings::rename() {
@@ -334,16 +391,161 @@ void frmEditThings::patchStored(PatchTable table, int32_t index) {
     case PatchTable::Sounds:
         for (size_t i = 0; i < kSoundFields.size(); ++i)
             soundFields_[i].name->setText(soundName(thing->*kSoundFields[i].member));
+        if (mbf21_) mbf21_->ripSound.name->setText(soundName(thing->ripSound));
         break;
     case PatchTable::Things: {
         const auto& names = program_.patchTables.thingNames;
         for (int row = 0; row < cmbThingNames->count() && static_cast<size_t>(row) < names.size(); ++row)
             if (index < 0 || index == row)
                 cmbThingNames->setItemText(row, latin1::toQt(names[static_cast<size_t>(row)]));
+        // The dropped item list names the things too, one row below their index.
+        if (mbf21_)
+            for (int row = 1;
+                 row < mbf21_->cmbDroppedItem->count() && static_cast<size_t>(row) <= names.size(); ++row)
+                if ((index < 0 || index == row - 1) && mbf21_->cmbDroppedItem->itemData(row).toInt() == row)
+                    mbf21_->cmbDroppedItem->setItemText(row,
+                                                        latin1::toQt(names[static_cast<size_t>(row - 1)]));
         if (index < 0 || index == currentThing_) updateForm();
         break;
     }
     default:
         break;
     }
+}
+
+// --- the MBF21 fields -----------------------------------------------------------
+
+void frmEditThings::buildMbf21Panel() {
+    Mbf21Panel panel;
+    panel.frame = new QGroupBox("MBF21", this);
+    panel.frame->setObjectName("framMbf21");
+    auto* grid = new QGridLayout(panel.frame);
+    grid->setHorizontalSpacing(6);
+    const QFontMetrics metrics(font());
+    const int numberWidth = metrics.horizontalAdvance("-2147483648.5") + 16;
+    int row = 0;
+    for (size_t i = 0; i < kMbf21NumberFields.size(); ++i, ++row) {
+        const NumberField& f = kMbf21NumberFields[i];
+        QLineEdit* field =
+            makeNumberField(f.name, f.toolTip, [this, &f](QLineEdit* edited) { numberEdited(f, edited); });
+        if (f.none) field->setPlaceholderText(f.none == kUnsetValue ? "not set" : "none");
+        field->setFixedWidth(numberWidth);
+        auto* label = new QLabel(f.label, panel.frame);
+        label->setBuddy(field);
+        grid->addWidget(label, row, 0);
+        grid->addWidget(field, row, 1, 1, 3);
+        panel.numbers[i] = field;
+    }
+
+    panel.ripSound = makeSoundField("RipSound", "Sound played when this projectile rips through a thing",
+                                    [this]() -> int32_t* {
+                                        ThingRecord* thing = record();
+                                        return thing ? &thing->ripSound : nullptr;
+                                    });
+    auto* ripLabel = new QLabel("Rip sound", panel.frame);
+    ripLabel->setBuddy(panel.ripSound.field);
+    panel.ripSound.field->setFixedWidth(metrics.horizontalAdvance("000000") + 16);
+    panel.ripSound.name->setFixedWidth(QFontMetrics(editors::EditorFont()).horizontalAdvance("MMMMMMM") + 10);
+    panel.ripSound.name->setFixedHeight(panel.ripSound.field->sizeHint().height());
+    panel.ripSound.takeOver->setFixedWidth(metrics.horizontalAdvance("<") + 20);
+    grid->addWidget(ripLabel, row, 0);
+    grid->addWidget(panel.ripSound.field, row, 1);
+    grid->addWidget(panel.ripSound.name, row, 2);
+    grid->addWidget(panel.ripSound.takeOver, row, 3);
+    ++row;
+
+    panel.cmbDroppedItem = new QComboBox(panel.frame);
+    panel.cmbDroppedItem->setObjectName("cmbDroppedItem");
+    panel.cmbDroppedItem->setToolTip("The thing this thing leaves behind when it dies");
+    panel.cmbDroppedItem->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    panel.cmbDroppedItem->setMinimumContentsLength(20);
+    panel.cmbDroppedItem->setMaxVisibleItems(24);
+    // Only the user's choice stores: a row selected from code stores nothing.
+    connect(panel.cmbDroppedItem, &QComboBox::activated, this, [this](int chosen) {
+        if (!updating()) droppedItemChosen(chosen);
+    });
+    auto* droppedLabel = new QLabel("Dropped item", panel.frame);
+    droppedLabel->setBuddy(panel.cmbDroppedItem);
+    grid->addWidget(droppedLabel, row, 0);
+    grid->addWidget(panel.cmbDroppedItem, row, 1, 1, 3);
+    ++row;
+
+    panel.trvMbf21Flags = new FlagTree(panel.frame, 19);
+    panel.trvMbf21Flags->setObjectName("trvMbf21Flags");
+    panel.trvMbf21Flags->setToolTip("The MBF21 flags of this thing");
+    connect(panel.trvMbf21Flags, &QTreeWidget::itemChanged, this, [this](QTreeWidgetItem* node) {
+        if (!updating()) mbf21FlagChanged(node);
+    });
+    auto* flagsLabel = new QLabel("MBF21 flags", panel.frame);
+    flagsLabel->setBuddy(panel.trvMbf21Flags);
+    grid->addWidget(flagsLabel, row, 0, 1, 4);
+    grid->addWidget(panel.trvMbf21Flags, row + 1, 0, 1, 4);
+    grid->setRowStretch(row + 1, 1);
+    grid->setColumnStretch(2, 1);
+    columns_->addWidget(panel.frame, 1);
+
+    // Tabbed through after the flags, before the buttons.
+    QWidget* previous = trvFlags;
+    const auto next = [this, &previous](QWidget* w) {
+        setTabOrder(previous, w);
+        previous = w;
+    };
+    for (QLineEdit* field : panel.numbers) next(field);
+    next(panel.ripSound.field);
+    next(panel.ripSound.takeOver);
+    next(panel.cmbDroppedItem);
+    next(panel.trvMbf21Flags);
+    next(cmdRename);
+    mbf21_ = panel;
+}
+
+void frmEditThings::fillDroppedItems() {
+    QComboBox* combo = mbf21_->cmbDroppedItem;
+    const QSignalBlocker blocker(combo);
+    combo->clear();
+    combo->addItem("None", 0);
+    const auto& names = program_.patchTables.thingNames;
+    for (size_t i = 0; i < names.size(); ++i)
+        combo->addItem(latin1::toQt(names[i]), static_cast<int>(i + 1)); // numbered as in Thing blocks
+}
+
+void frmEditThings::showDroppedItem(int32_t number) {
+    QComboBox* combo = mbf21_->cmbDroppedItem;
+    const QSignalBlocker blocker(combo);
+    // A row added for the thing shown before goes with it.
+    const int listed = static_cast<int>(program_.patchTables.thingNames.size()) + 1;
+    while (combo->count() > listed) combo->removeItem(combo->count() - 1);
+    int row = number >= 0 && number < listed ? number : -1;
+    if (row < 0) {
+        // A number no thing has (a patch may hold any) shows as itself and can be kept.
+        combo->addItem(QString("%1 (no such thing)").arg(number), static_cast<int>(number));
+        row = combo->count() - 1;
+    }
+    combo->setCurrentIndex(row);
+}
+
+void frmEditThings::droppedItemChosen(int row) {
+    ThingRecord* thing = record();
+    const QVariant number = mbf21_->cmbDroppedItem->itemData(row);
+    if (!thing || !number.isValid()) return;
+    thing->droppedItem = number.toInt();
+    stored(currentThing_);
+}
+
+void frmEditThings::mbf21FlagChanged(QTreeWidgetItem* node) {
+    const int bit = mbf21_->trvMbf21Flags->bitOf(node);
+    ThingRecord* thing = record();
+    if (!thing || bit < 0) return;
+    thing->mbf21Bits = node->checkState(0) == Qt::Checked ? SetFlag(thing->mbf21Bits, bit)
+                                                          : RemoveFlag(thing->mbf21Bits, bit);
+    stored(currentThing_);
+}
+
+void frmEditThings::showMbf21(const ThingRecord& thing) {
+    const Filling filling(*this);
+    for (size_t i = 0; i < kMbf21NumberFields.size(); ++i)
+        mbf21_->numbers[i]->setText(shownText(kMbf21NumberFields[i], thing));
+    showSound(mbf21_->ripSound, thing.ripSound);
+    showDroppedItem(thing.droppedItem);
+    mbf21_->trvMbf21Flags->showBits(thing.mbf21Bits);
 }

@@ -1,12 +1,15 @@
 #pragma once
 // The thing editor: one thing of the patch tables at a time, with its numbers, its
 // state and sound fields linked to the other editors, and its flags as a tree of
-// check boxes. Renames and restores things.
+// check boxes. Renames and restores things. For an engine with the MBF21 fields it
+// also shows those: the groups, fast speed, melee range, rip sound, dropped item and the
+// MBF21 flags.
 #include "editors/EditorWindow.h"
 #include "engine/EngineTables.h"
 
 #include <array>
 #include <cstdint>
+#include <optional>
 
 class FlagTree;
 class QComboBox;
@@ -34,6 +37,7 @@ public:
         const char* toolTip;
         int32_t ThingRecord::*member;
         Scale scale;
+        std::optional<int32_t> none = std::nullopt; // the value an empty field stands for
     };
     struct LinkedNumber {
         const char* stem;
@@ -44,6 +48,7 @@ public:
     static const std::array<NumberField, 9> kNumberFields;
     static const std::array<LinkedNumber, 8> kStateFields;
     static const std::array<LinkedNumber, 5> kSoundFields;
+    static const std::array<NumberField, 5> kMbf21NumberFields;
 
 protected:
     int32_t stateOwnerThing() const override { return currentThing_; }
@@ -61,6 +66,14 @@ private:
     void rename();
     void restore();
 
+    // The MBF21 controls exist while the engine has the MBF21 fields.
+    void buildMbf21Panel();
+    void fillDroppedItems();
+    void showDroppedItem(int32_t number);
+    void droppedItemChosen(int row);
+    void mbf21FlagChanged(QTreeWidgetItem* node);
+    void showMbf21(const ThingRecord& thing);
+
     int32_t currentThing_ = -1;
 
     QComboBox* cmbThingNames;
@@ -73,4 +86,14 @@ private:
     FlagTree* trvFlags;
     QPushButton* cmdRename;
     QPushButton* cmdRestore;
+    QHBoxLayout* columns_ = nullptr;
+
+    struct Mbf21Panel {
+        QGroupBox* frame = nullptr;
+        std::array<QLineEdit*, 5> numbers{};
+        LinkedField ripSound;
+        QComboBox* cmbDroppedItem = nullptr;
+        FlagTree* trvMbf21Flags = nullptr;
+    };
+    std::optional<Mbf21Panel> mbf21_;
 };

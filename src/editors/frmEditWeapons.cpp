@@ -1,7 +1,9 @@
 #include "editors/frmEditWeapons.h"
 
 #include "editors/EditorFields.h"
+#include "editors/FlagTree.h"
 #include "editors/NameLabel.h"
+#include "engine/Flags.h"
 #include "program/Program.h"
 #include "shell/Latin1.h"
 
@@ -112,6 +114,7 @@ void frmEditWeapons::buildLayout() {
     auto* right = new QVBoxLayout;
     right->addWidget(properties, 1);
     right->addLayout(buttons);
+    right_ = right;
 
     auto* root = new QHBoxLayout(this);
     root->addWidget(lstWeapons, 1);
@@ -181,6 +184,20 @@ void frmEditWeapons::fillStaticData() {
             lstWeapons->addItem(latin1::toQt(name));
     }
     fillAmmoTypes();
+    // The MBF21 controls come and go with the engine's fields.
+    const bool mbf21 = program_.engine.fields == FieldSet::Mbf21;
+    if (mbf21 && !mbf21_) {
+        buildMbf21Panel();
+        fitFrame();
+    }
+    if (!mbf21 && mbf21_) {
+        delete mbf21_->frame;
+        mbf21_.reset();
+        setTabOrder(stateFields_.back().takeOver, cmdRename);
+        fitFrame();
+    }
+    if (mbf21_)
+        mbf21_->trvWeaponFlags->fill(program_.engine.weaponFlags.names, program_.engine.weaponFlags.tooltips);
     const int row = lstWeapons->count() > 0 ? 0 : -1;
     {
         const QSignalBlocker blocker(lstWeapons);
@@ -197,6 +214,11 @@ void frmEditWeapons::updateForm() {
     showAmmoType(weapon->ammoType);
     for (size_t i = 0; i < kStateFields.size(); ++i)
         showState(stateFields_[i], weapon->*kStateFields[i].member);
+    if (mbf21_) {
+        mbf21_->txtAmmoPerShot->setText(
+            weapon->ammoPerShot == kUnsetValue ? QString() : QString::number(weapon->ammoPerShot));
+        mbf21_->trvWeaponFlags->showBits(weapon->mbf21Bits);
+    }
 }
 
 void frmEditWeapons::rename() {
@@ -236,4 +258,69 @@ void frmEditWeapons::patchStored(PatchTable table, int32_t index) {
     default:
         break;
     }
+}
+
+// --- the MBF21 fields -----------------------------------------------------------
+
+void frmEditWeapons::buildMbf21Panel() {
+    Mbf21Panel panel;
+    panel.frame = new QGroupBox("MBF21", this);
+    panel.frame->setObjectName("framMbf21");
+    auto* grid = new QGridLayout(panel.frame);
+    panel.txtAmmoPerShot =
+        makeNumberField("txtAmmoPerShot",
+                        "The ammunition one shot of this weapon takes; empty: not set, and the weapon's own "
+                        "attacks take what they always took",
+                        [this](QLineEdit*) { ammoPerShotEdited(); });
+    panel.txtAmmoPerShot->setPlaceholderText("not set");
+    panel.txtAmmoPerShot->setFixedWidth(QFontMetrics(font()).horizontalAdvance("-2147483648") + 16);
+    auto* label = new QLabel("Ammo per shot", panel.frame);
+    label->setBuddy(panel.txtAmmoPerShot);
+    grid->addWidget(label, 0, 0);
+    grid->addWidget(panel.txtAmmoPerShot, 0, 1, Qt::AlignLeft);
+    panel.trvWeaponFlags = new FlagTree(panel.frame, 6);
+    panel.trvWeaponFlags->setObjectName("trvWeaponFlags");
+    panel.trvWeaponFlags->setToolTip("The MBF21 flags of this weapon");
+    connect(panel.trvWeaponFlags, &QTreeWidget::itemChanged, this, [this](QTreeWidgetItem* node) {
+        if (!updating()) weaponFlagChanged(node);
+    });
+    auto* flagsLabel = new QLabel("MBF21 flags", panel.frame);
+    flagsLabel->setBuddy(panel.trvWeaponFlags);
+    grid->addWidget(flagsLabel, 1, 0, 1, 2);
+    grid->addWidget(panel.trvWeaponFlags, 2, 0, 1, 2);
+    grid->setColumnStretch(1, 1);
+    // Below the weapon's properties, above the buttons.
+    right_->insertWidget(1, panel.frame);
+
+    setTabOrder(stateFields_.back().takeOver, panel.txtAmmoPerShot);
+    setTabOrder(panel.txtAmmoPerShot, panel.trvWeaponFlags);
+    setTabOrder(panel.trvWeaponFlags, cmdRename);
+    mbf21_ = panel;
+}
+
+void frmEditWeapons::ammoPerShotEdited() {
+    WeaponRecord* weapon = record();
+    if (!weapon) return;
+    QLineEdit* field = mbf21_->txtAmmoPerShot;
+    int32_t value = kUnsetValue;
+    if (!field->text().trimmed().isEmpty()) {
+        value = editors::ReadLongField(field);
+        // A number typed is a value set, never the mark of one left unset.
+        if (value == kUnsetValue) {
+            value = kUnsetValue + 1;
+            const QSignalBlocker blocker(field);
+            field->setText(QString::number(value));
+        }
+    }
+    weapon->ammoPerShot = value;
+    stored(currentWeapon_);
+}
+
+void frmEditWeapons::weaponFlagChanged(QTreeWidgetItem* node) {
+    const int bit = mbf21_->trvWeaponFlags->bitOf(node);
+    WeaponRecord* weapon = record();
+    if (!weapon || bit < 0) return;
+    weapon->mbf21Bits = node->checkState(0) == Qt::Checked ? SetFlag(weapon->mbf21Bits, bit)
+                                                           : RemoveFlag(weapon->mbf21Bits, bit);
+    stored(currentWeapon_);
 }

@@ -1,14 +1,20 @@
 #pragma once
 // The weapon editor: the weapons of the patch tables by name, each with the ammunition
 // it uses and the five states that animate it, linked to the state editor. Renames and
-// restores weapons.
+// restores weapons. For an engine with the MBF21 fields it also shows a weapon's ammo
+// per shot and MBF21 flags.
 #include "editors/EditorWindow.h"
 #include "engine/EngineTables.h"
 
 #include <array>
 #include <cstdint>
+#include <optional>
 
+class FlagTree;
 class QComboBox;
+class QGroupBox;
+class QTreeWidgetItem;
+class QVBoxLayout;
 class QLabel;
 class QListWidget;
 
@@ -48,6 +54,11 @@ private:
     void rename();
     void restore();
 
+    // The MBF21 controls exist while the engine has the MBF21 fields.
+    void buildMbf21Panel();
+    void ammoPerShotEdited();
+    void weaponFlagChanged(QTreeWidgetItem* node);
+
     int32_t currentWeapon_ = -1;
 
     QListWidget* lstWeapons;
@@ -57,4 +68,12 @@ private:
     std::array<LinkedField, 5> stateFields_{};
     QPushButton* cmdRename;
     QPushButton* cmdRestore;
+    QVBoxLayout* right_ = nullptr;
+
+    struct Mbf21Panel {
+        QGroupBox* frame = nullptr;
+        QLineEdit* txtAmmoPerShot = nullptr;
+        FlagTree* trvWeaponFlags = nullptr;
+    };
+    std::optional<Mbf21Panel> mbf21_;
 };
