@@ -15,7 +15,7 @@
 
 namespace {
 
-const char* const kEngines[] = {"doom19.cfg", "boom202.cfg", "mbf203.cfg"};
+const char* const kEngines[] = {"doom19.cfg", "boom202.cfg", "mbf203.cfg", "mbf21.cfg"};
 
 std::string ConfigPath(const std::string& file) {
     return bench::ProgramFile(std::string("config") + fileio::kSeparator + file);

@@ -1,6 +1,7 @@
 // The state editor with MBF's 1076 states: filling the list, one edit typed into the
 // panel while 1000 states are selected, and a thing's state typed while the list shows
-// the unused states; offscreen, shown, each drawn once.
+// the unused states; offscreen, shown, each drawn once. Filling the list and an edit of
+// every selected state again with MBF21's 4000 states.
 #include "ShellBenchSupport.h"
 
 #include "core/FileIO.h"
@@ -18,11 +19,14 @@ namespace {
 
 using namespace shellbench;
 
-constexpr int kMbfRow = 2;
+constexpr int kMbfRow = 2, kMbf21Row = 3;
 
 struct StateEditorWorld {
+    explicit StateEditorWorld(int row = kMbfRow, size_t states = 1076)
+        : settings(MakeSettingsFolder(row)), states_(states) {}
     AnswerEverything ui;
-    std::string settings = MakeSettingsFolder(kMbfRow);
+    std::string settings;
+    size_t states_;
     std::unique_ptr<modMain::Application> app;
     frmEditStates* editor = nullptr;
     QTreeView* list = nullptr;
@@ -34,7 +38,7 @@ struct StateEditorWorld {
         AnswerNext<frmNewFile>("cmdAccept");
         app->mainWindow()->createNewFile();
         editor = app->stateEditor();
-        if (!editor || app->program().patchTables.states.size() != 1076) return false;
+        if (!editor || app->program().patchTables.states.size() != states_) return false;
         app->mainWindow()->resize(1400, 900);
         app->mainWindow()->ToggleEditForm(editor);
         list = editor->findChild<QTreeView*>("lvwStates");
@@ -100,5 +104,37 @@ void BM_ThingStateTypedWhileTheUnusedStatesAreListed(benchmark::State& state) {
         state.SkipWithError("the unused states were not collected afresh");
 }
 BENCHMARK(BM_ThingStateTypedWhileTheUnusedStatesAreListed)->Unit(benchmark::kMillisecond);
+
+void BM_FillStateListOf4000States(benchmark::State& state) {
+    if (!fileio::FileExists(kIwad)) return state.SkipWithError("freedoom2.wad is not installed");
+    StateEditorWorld world(kMbf21Row, 4000);
+    if (!world.start()) return state.SkipWithError("no state editor with MBF21's states");
+    for (auto _ : state) {
+        world.editor->fillStaticData();
+        world.editor->updateStateList();
+        world.list->viewport()->repaint();
+    }
+    if (world.editor->listedStates().size() != 4000) state.SkipWithError("not every state listed");
+}
+BENCHMARK(BM_FillStateListOf4000States)->Unit(benchmark::kMillisecond);
+
+void BM_OneEditTo3999SelectedStates(benchmark::State& state) {
+    if (!fileio::FileExists(kIwad)) return state.SkipWithError("freedoom2.wad is not installed");
+    StateEditorWorld world(kMbf21Row, 4000);
+    if (!world.start()) return state.SkipWithError("no state editor with MBF21's states");
+    QAbstractItemModel* model = world.list->model();
+    world.list->selectionModel()->select(QItemSelection(model->index(1, 0), model->index(3999, 0)),
+                                         QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    auto* args = world.editor->findChild<QLineEdit*>("txtArgs1");
+    if (!args) return state.SkipWithError("no Args field");
+    int value = 0;
+    for (auto _ : state) {
+        args->setText(QString::number(++value % 2 + 5)); // as a keystroke changes it
+        world.list->viewport()->repaint();
+    }
+    if (world.app->program().patchTables.states[3999].args1 != value % 2 + 5)
+        state.SkipWithError("the edit did not reach the states");
+}
+BENCHMARK(BM_OneEditTo3999SelectedStates)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -73,6 +73,12 @@ const SettingsMapPtr& EngineValues::flagTooltipsOf(FlagWord word) const {
     return NoNames();
 }
 
+size_t EngineValues::argumentCount(int32_t action) const {
+    const SettingsValue* arguments =
+        actionArguments ? actionArguments->find(std::to_string(action)) : nullptr;
+    return arguments && arguments->isMap() ? arguments->map()->size() : 0;
+}
+
 std::vector<std::string> EngineValues::argumentNames(int32_t action) const {
     std::vector<std::string> names;
     const SettingsValue* arguments =

@@ -55,6 +55,7 @@ struct EngineValues {
     const SettingsMapPtr& flagTooltipsOf(FlagWord word) const;
     // The names of the Args action `action` reads, in order; empty when it reads none.
     std::vector<std::string> argumentNames(int32_t action) const;
+    size_t argumentCount(int32_t action) const;
 
     // True when a patch of "Doom version" v can be read with this engine.
     bool readsVersion(int v) const;

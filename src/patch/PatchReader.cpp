@@ -465,6 +465,7 @@ void Reader::checkArguments() {
     while (firstArgument < kStateRecordFields.size() && !kStateRecordFields[firstArgument].mayBeUnset)
         ++firstArgument;
     const size_t earlier = diagnostics_.size();
+    std::unordered_map<int32_t, size_t> reads; // Args each action reads
     // The last entry of each field counts, said once.
     std::stable_sort(argumentLines_.begin(), argumentLines_.end(),
                      [](const ArgumentLine& a, const ArgumentLine& b) {
@@ -479,12 +480,15 @@ void Reader::checkArguments() {
             tables_.states[at.state].*kStateRecordFields[static_cast<size_t>(at.field)].member;
         if (value == 0 || value == kUnsetValue || at.state >= tables_.stateActions.size()) continue;
         const size_t number = static_cast<size_t>(at.field) - firstArgument + 1;
-        const size_t reads = engine_.argumentNames(tables_.stateActions[at.state]).size();
-        if (number <= reads) continue;
+        const int32_t action = tables_.stateActions[at.state];
+        auto known = reads.find(action);
+        if (known == reads.end()) known = reads.emplace(action, engine_.argumentCount(action)).first;
+        const size_t count = known->second;
+        if (number <= count) continue;
         remark(at.line,
                "engines refuse to start with Args" + std::to_string(number) + " = " + std::to_string(value) +
                    " on frame " + std::to_string(at.state) + ", whose action reads " +
-                   (reads == 0 ? std::string("no Args") : "only Args1 to Args" + std::to_string(reads)));
+                   (count == 0 ? std::string("no Args") : "only Args1 to Args" + std::to_string(count)));
     }
     // Diagnostics stay in line order.
     if (diagnostics_.size() != earlier)
