@@ -1,5 +1,5 @@
 // The patch reader (opening and importing) and the header probe on any bytes, with a
-// shipped classic and a shipped extended engine, loaded once: every read starts from
+// shipped classic, a shipped extended and the shipped MBF21 engine, loaded once: every read starts from
 // the engine's own tables again. A patch that reads must write a patch that opens
 // again to the same written form, apart from what the format cannot carry:
 // in classic patches changes of a text that an earlier default text equals (a TEXT
@@ -45,6 +45,10 @@ Engine& Classic() {
 }
 Engine& Extended() {
     static Engine engine("mbf203.cfg");
+    return engine;
+}
+Engine& Mbf21() {
+    static Engine engine("mbf21.cfg");
     return engine;
 }
 
@@ -93,13 +97,14 @@ void ReadWith(Engine& engine, std::string_view bytes, modPatchFiles::ReadMode mo
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     Classic();
     Extended();
+    Mbf21();
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string_view bytes = fuzz::Bytes(data, size);
     (void)modPatchFiles::ProbePatchBytes(bytes, "fuzz.deh");
-    for (Engine* engine : {&Classic(), &Extended()}) {
+    for (Engine* engine : {&Classic(), &Extended(), &Mbf21()}) {
         engine->lastWritten.clear();
         for (const auto mode : {modPatchFiles::ReadMode::Open, modPatchFiles::ReadMode::Import})
             ReadWith(*engine, bytes, mode);

@@ -1,5 +1,6 @@
 // The table file loader on any bytes, for classic and extended engines: a file it
-// takes must write back byte for byte, and loading must leave consistent tables.
+// takes must write back byte for byte in its own layout (with or without the MBF21
+// fields), and loading must leave consistent tables.
 #include "FuzzSupport.h"
 
 #include "engine/TableFile.h"
@@ -17,7 +18,8 @@ void LoadAs(std::string_view bytes, bool extendedMode) {
     std::optional<EngineTables> tables =
         modTables::ParseTableFile(bytes, extendedMode, program.defaultTables);
     if (!tables) return;
-    fuzz::Expect(modTables::SerializeTableFile(*tables, extendedMode) == bytes,
+    fuzz::Expect(modTables::SerializeTableFile(*tables, extendedMode, modTables::TableFileFields(bytes)) ==
+                     bytes,
                  "a table file that was read does not write back unchanged");
 
     // The rest of what loading does.

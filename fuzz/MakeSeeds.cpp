@@ -58,6 +58,7 @@ void TableSeeds() {
     Seed("tablefile", "classic.tbl", modTables::SerializeTableFile(SmallTables(true), false));
     Seed("tablefile", "extended.tbl", modTables::SerializeTableFile(SmallTables(false), true));
     Seed("tablefile", "empty-tables.tbl", modTables::SerializeTableFile(EngineTables{}, false));
+    Seed("tablefile", "mbf21.tbl", modTables::SerializeTableFile(SmallTables(false), true, FieldSet::Mbf21));
 }
 
 void EngineConfigSeeds() {
@@ -122,6 +123,15 @@ void PatchSeed(const char* config, const char* name) {
         t.strings[5].text = "A new text\nwith two lines";
         t.strings[5].length = static_cast<int32_t>(t.strings[5].text.size());
     }
+    if (program.engine.fields == FieldSet::Mbf21) {
+        t.things[11].projectileGroup = 0;
+        t.things[11].mbf21Bits = 1 << 17;
+        t.things[11].droppedItem = 64;
+        t.states[1200].args1 = 12;
+        t.states[1200].args3 = 0;
+        t.states[1200].mbf21Bits = 1;
+        t.weapons[1].ammoPerShot = 2;
+    }
     modPatchFiles::AddParSlot(program.patch);
     program.patch.parTimes[0] = {1, 2, 30};
     modPatchFiles::AddParSlot(program.patch);
@@ -144,5 +154,6 @@ int main(int argc, char** argv) {
     SoundSeeds();
     PatchSeed("doom19.cfg", "doom19-written.deh");
     PatchSeed("mbf203.cfg", "mbf203-written.bex");
+    PatchSeed("mbf21.cfg", "mbf21-written.bex");
     return 0;
 }

@@ -228,6 +228,13 @@ std::string SerializeTableFile(const EngineTables& t, bool extendedMode) {
     return SerializeTableFile(t, extendedMode, FieldSet::Common);
 }
 
+FieldSet TableFileFields(std::string_view bytes) {
+    const size_t minor = kSignature.size() + 1;
+    return bytes.size() > minor && static_cast<uint8_t>(bytes[minor]) == kMbf21MinorVersion
+               ? FieldSet::Mbf21
+               : FieldSet::Common;
+}
+
 std::string SerializeTableFile(const EngineTables& t, bool extendedMode, FieldSet recordFields) {
     const FileFields fields(recordFields);
     TableWriter out;

@@ -28,6 +28,8 @@ enum class TableFileError { None, InvalidId, InvalidVersion, Damaged };
 std::optional<EngineTables> ParseTableFile(std::string_view bytes, bool extendedMode,
                                            const EngineTables& shape, TableFileError* error = nullptr);
 std::string SerializeTableFile(const EngineTables& tables, bool extendedMode);
+// The record fields a table file's version says it holds.
+FieldSet TableFileFields(std::string_view bytes);
 std::string SerializeTableFile(const EngineTables& tables, bool extendedMode, FieldSet recordFields);
 
 } // namespace modTables
