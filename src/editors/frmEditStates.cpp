@@ -333,6 +333,14 @@ void frmEditStates::fillStaticData() {
         if (mbf21_)
             mbf21_->trvStateFlags->fill(program_.engine.stateFlags.names,
                                         program_.engine.stateFlags.tooltips);
+        // The actions that go to another state name it in their "state" argument.
+        jumpArguments_.clear();
+        if (const SettingsMapPtr& arguments = program_.engine.actionArguments)
+            for (const auto& [action, names] : *arguments)
+                for (size_t n = 0; names.isMap() && n < names.map()->size() && n < ArgumentMembers().size();
+                     ++n)
+                    if (names.map()->keyAt(n) == "state")
+                        jumpArguments_.emplace(modParse::LeadingInt32(action), n);
         model_->reload();
     }
     filterMode_ = -1;
@@ -394,8 +402,10 @@ void frmEditStates::collectStates(int32_t thing, int32_t weapon) {
         for (int32_t s : {w.bobbingFrame, w.deselectFrame, w.firingFrame, w.selectFrame, w.shootingFrame})
             add(s);
     }
-    for (size_t i = 0; i < collected.size(); ++i)
+    for (size_t i = 0; i < collected.size(); ++i) {
         add(tables.states[static_cast<size_t>(collected[i])].nextFrame);
+        add(jumpTarget(collected[i]));
+    }
     std::sort(collected.begin(), collected.end());
     listed_->setListedStates(std::move(collected));
 }
@@ -415,11 +425,25 @@ void frmEditStates::collectUnusedStates() {
         for (int32_t s : {w.bobbingFrame, w.deselectFrame, w.firingFrame, w.selectFrame, w.shootingFrame})
             mark(s);
     // Referred to by any state counts, used or not: of an unused chain only its head shows.
-    for (const StateRecord& state : tables.states) mark(state.nextFrame);
+    for (size_t s = 0; s < count; ++s) {
+        mark(tables.states[s].nextFrame);
+        mark(jumpTarget(static_cast<int32_t>(s)));
+    }
     std::vector<int32_t> unused;
     for (size_t s = 0; s < count; ++s)
         if (!used[s]) unused.push_back(static_cast<int32_t>(s));
     listed_->setListedStates(std::move(unused));
+}
+
+int32_t frmEditStates::jumpTarget(int32_t state) const {
+    if (jumpArguments_.empty()) return -1;
+    const EngineTables& tables = program_.patchTables;
+    const size_t s = static_cast<size_t>(state);
+    if (state < 0 || s >= tables.stateActions.size() || s >= tables.states.size()) return -1;
+    const auto jump = jumpArguments_.find(tables.stateActions[s]);
+    if (jump == jumpArguments_.end()) return -1;
+    const int32_t target = tables.states[s].*ArgumentMembers()[jump->second];
+    return target == kUnsetValue ? -1 : target;
 }
 
 void frmEditStates::recollectStates() {

@@ -10,6 +10,7 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <unordered_map>
 #include <vector>
 
 class FlagTree;
@@ -65,6 +66,8 @@ private:
     void buildLayout();
     void collectStates(int32_t thing, int32_t weapon);
     void collectUnusedStates();
+    // The state a state's action goes to by its Args, -1 for none.
+    int32_t jumpTarget(int32_t state) const;
     // Collects the filter's states afresh after another editor changed what they come
     // from, keeping the selection on the states still listed.
     void recollectStates();
@@ -147,4 +150,5 @@ private:
         FlagTree* trvStateFlags = nullptr;
     };
     std::optional<Mbf21Panel> mbf21_;
+    std::unordered_map<int32_t, size_t> jumpArguments_; // action value -> Args position of its state
 };

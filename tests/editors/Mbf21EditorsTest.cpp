@@ -244,6 +244,36 @@ TEST(Mbf21Editors, TheStatePanelNamesAndStoresTheArgsAndFlags) {
     EXPECT_NE(std::string::npos, text.find("Frame 1200 = MonsterBulletAttack\r\n"));
 }
 
+// A state an action goes to by its Args is a state in use, and one of the chain of the
+// thing whose states lead to that action.
+TEST(Mbf21Editors, TheFiltersFollowTheStatesThatArgsGoTo) {
+    ShellWorld world(true);
+    StartWithNewPatch(world, kMbf21Row);
+    frmEditStates* editor = world.app->stateEditor();
+    EngineTables& t = world.program().patchTables;
+    t.states[2000].nextFrame = 0; // no longer its own next state: nothing refers to it
+    const auto listed = [&](int mode) {
+        editor->setFilterMode(frmEditStates::AllStates);
+        editor->setFilterMode(mode);
+        const auto& states = editor->listedStates();
+        return std::find(states.begin(), states.end(), 2000) != states.end();
+    };
+    EXPECT_TRUE(listed(frmEditStates::UnusedStates));
+    const int32_t spawn = t.things[kImp].initialFrame;
+    for (const auto& [key, mnemonic] : *world.program().engine.codePointerMnemonics)
+        if (mnemonic.text() == "JumpIfHealthBelow")
+            t.stateActions[static_cast<size_t>(spawn)] = std::stoi(key);
+    t.states[static_cast<size_t>(spawn)].args1 = 2000;
+    EXPECT_FALSE(listed(frmEditStates::UnusedStates));
+    editor->setFilterMode(frmEditStates::ThingStates);
+    Choose(Find<QComboBox>(editor, "cmbFilterThings"), kImp);
+    const auto& imps = editor->listedStates();
+    EXPECT_NE(imps.end(), std::find(imps.begin(), imps.end(), 2000));
+    // The same Args on an action that reads none go nowhere.
+    t.stateActions[static_cast<size_t>(spawn)] = t.states[static_cast<size_t>(spawn)].baseAction;
+    EXPECT_TRUE(listed(frmEditStates::UnusedStates));
+}
+
 TEST(Mbf21Editors, WeaponAmmoPerShotAndFlagsStoreAndShow) {
     ShellWorld world(true);
     StartWithNewPatch(world, kMbf21Row);
