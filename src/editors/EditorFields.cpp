@@ -1,6 +1,7 @@
 #include "editors/EditorFields.h"
 
 #include "core/modParse.h"
+#include "engine/EngineTables.h"
 #include "shell/Latin1.h"
 #include "shell/ShellFonts.h"
 
@@ -70,6 +71,14 @@ int32_t ReadLongField(QLineEdit* field) {
     return RoundedTextValue(field);
 }
 
+int32_t ReadOptionalField(QLineEdit* field) {
+    if (field->text().trimmed().isEmpty()) return kUnsetValue;
+    const int32_t value = ReadLongField(field);
+    if (value != kUnsetValue) return value;
+    Rewrite(field, kUnsetValue + 1);
+    return kUnsetValue + 1;
+}
+
 int FindComboPrefix(const QComboBox* combo) {
     const QString typed = combo->currentText();
     const QString prefix = typed.toLower();
@@ -131,6 +140,17 @@ int32_t UnitsToFixed(int32_t units) {
 
 int32_t FixedToUnits(int32_t value) {
     return modParse::RoundToInt32(static_cast<double>(value) / 65536.0);
+}
+
+void ShowListedValue(QComboBox* combo, int listed, int32_t value, const QString& unknown) {
+    const QSignalBlocker blocker(combo);
+    while (combo->count() > listed) combo->removeItem(combo->count() - 1);
+    int row = combo->findData(static_cast<int>(value));
+    if (row < 0) {
+        combo->addItem(QString::number(value) + " " + unknown, static_cast<int>(value));
+        row = combo->count() - 1;
+    }
+    combo->setCurrentIndex(row);
 }
 
 } // namespace editors

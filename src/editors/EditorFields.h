@@ -30,6 +30,11 @@ int32_t ClampTextValue(QLineEdit* field, int32_t minimum, int32_t maximum);
 // outside the 32-bit range is replaced by the nearest end of the range.
 int32_t ReadLongField(QLineEdit* field);
 
+// The value of a field that may be left unset: kUnsetValue for an empty text, otherwise
+// the value as ReadLongField reads it, but never kUnsetValue itself (a number typed is a
+// value set): -2147483648 becomes -2147483647 and is rewritten.
+int32_t ReadOptionalField(QLineEdit* field);
+
 // Row of the first item that begins with the combo box's text, ignoring case; -1 when
 // none. An empty text matches the first item.
 int FindComboPrefix(const QComboBox* combo);
@@ -49,6 +54,12 @@ void UseEditorFont(QWidget* control);
 // from `names`.
 void ShowEntryNames(QListWidget* list, const std::vector<std::string>& names, int32_t index);
 void ShowEntryNames(QComboBox* combo, const std::vector<std::string>& names, int32_t index);
+
+// Selects the row whose data is `value` in a drop-down whose first `listed` rows are the
+// values it offers. A value none of them has (a patch may hold any) gets a row of its
+// own, `value` followed by `unknown`, so that it shows and can be kept; that row goes
+// again when the next value is shown.
+void ShowListedValue(QComboBox* combo, int listed, int32_t value, const QString& unknown);
 
 // 16.16 fixed point: a stored value shown in map units (with its fraction, if any),
 // whole map units stored (bits shifted out of 32 are lost), and back to whole units.

@@ -3,6 +3,7 @@
 #include "core/modParse.h"
 #include "core/modUtil.h"
 #include "editors/EditorFields.h"
+#include "editors/FlagTree.h"
 #include "editors/NameLabel.h"
 #include "engine/modTables.h"
 #include "patch/modPatchFiles.h"
@@ -58,6 +59,17 @@ void EditorWindow::fitFrame() {
         frame_->resize(frame_->size().boundedTo(frame_->parentWidget()->size()));
 }
 
+void EditorWindow::followMbf21Fields(bool present, const std::function<void()>& build,
+                                     const std::function<void()>& remove) {
+    const bool wanted = program_.engine.fields == FieldSet::Mbf21;
+    if (wanted == present) return;
+    if (wanted)
+        build();
+    else
+        remove();
+    fitFrame();
+}
+
 void EditorWindow::SetPatchChanged() {
     if (updating_) storedWhileFilling_ = true;
     main_.SetPatchChanged();
@@ -101,6 +113,19 @@ QLineEdit* EditorWindow::makeNumberField(const char* name, const char* toolTip,
         if (!updating_) edited(field);
     });
     return field;
+}
+
+FlagTree* EditorWindow::makeFlagTree(QWidget* parent, const char* name, const char* toolTip, int rows,
+                                     std::function<void(int bit, bool set)> changed) {
+    auto* tree = new FlagTree(parent, rows);
+    tree->setObjectName(name);
+    tree->setToolTip(toolTip);
+    connect(tree, &QTreeWidget::itemChanged, this,
+            [this, tree, changed = std::move(changed)](QTreeWidgetItem* node) {
+                const int bit = tree->bitOf(node);
+                if (!updating_ && bit >= 0) changed(bit, node->checkState(0) == Qt::Checked);
+            });
+    return tree;
 }
 
 QPushButton* EditorWindow::makeButton(const char* name, const QString& text, const char* toolTip,

@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+class FlagTree;
 class NameLabel;
 class QLineEdit;
 class QPushButton;
@@ -79,6 +80,11 @@ protected:
     // A numeric text box that selects its text on focus; `edited` runs with it on every
     // change of its text except while filling.
     QLineEdit* makeNumberField(const char* name, const char* toolTip, std::function<void(QLineEdit*)> edited);
+
+    // A flag word's list of check boxes; `changed` runs with the bit and whether it is now
+    // set whenever the user checks or clears one (never while filling).
+    FlagTree* makeFlagTree(QWidget* parent, const char* name, const char* toolTip, int rows,
+                           std::function<void(int bit, bool set)> changed);
 
     // A push button that Enter in a field does not press.
     QPushButton* makeButton(const char* name, const QString& text, const char* toolTip,
@@ -144,6 +150,11 @@ protected:
     // Controls came or went (with the engine): the frame takes the editor's new designed
     // size, within the main window's editor area once it is shown.
     void fitFrame();
+    // An editor's controls of the MBF21 fields exist while the engine has those fields:
+    // `build` makes them when they are missing, `remove` takes them away when the
+    // engine has none; the frame then fits the editor again.
+    void followMbf21Fields(bool present, const std::function<void()>& build,
+                           const std::function<void()>& remove);
 
     Program& program_;
     frmMain& main_;

@@ -317,19 +317,14 @@ void frmEditStates::fillStaticData() {
         cmbActions->clear();
         for (const editors::ActionEntry& action : actions_) cmbActions->addItem(action.mnemonic);
         cmbActions->setCurrentIndex(-1);
-        // The MBF21 controls come and go with the engine's fields.
-        const bool mbf21 = program_.engine.fields == FieldSet::Mbf21;
-        if (mbf21 && !mbf21_) {
-            buildMbf21Panel();
-            fitFrame();
-        }
-        if (!mbf21 && mbf21_) {
-            delete mbf21_->frame;
-            mbf21_.reset();
-            editGrid_->setColumnStretch(5, 0);
-            setTabOrder(cmdActionBrowse, cmdRestore);
-            fitFrame();
-        }
+        followMbf21Fields(
+            mbf21_.has_value(), [this] { buildMbf21Panel(); },
+            [this] {
+                delete mbf21_->frame;
+                mbf21_.reset();
+                editGrid_->setColumnStretch(5, 0);
+                setTabOrder(cmdActionBrowse, cmdRestore);
+            });
         if (mbf21_)
             mbf21_->trvStateFlags->fill(program_.engine.stateFlags.names,
                                         program_.engine.stateFlags.tooltips);
@@ -982,12 +977,12 @@ void frmEditStates::buildMbf21Panel() {
         panel.labels[static_cast<size_t>(n)] = label;
         panel.args[static_cast<size_t>(n)] = field;
     }
-    panel.trvStateFlags = new FlagTree(panel.frame, 1);
-    panel.trvStateFlags->setObjectName("trvStateFlags");
-    panel.trvStateFlags->setToolTip("The MBF21 flags of this state");
-    connect(panel.trvStateFlags, &QTreeWidget::itemChanged, this, [this](QTreeWidgetItem* node) {
-        if (!updating()) stateFlagChanged(node);
-    });
+    panel.trvStateFlags = makeFlagTree(panel.frame, "trvStateFlags", "The MBF21 flags of this state", 1,
+                                       [this](int bit, bool set) {
+                                           workState_.mbf21Bits = set ? SetFlag(workState_.mbf21Bits, bit)
+                                                                      : RemoveFlag(workState_.mbf21Bits, bit);
+                                           applyEdits(Edit::Flag, bit);
+                                       });
     auto* flagsLabel = new QLabel("Flags", panel.frame);
     flagsLabel->setBuddy(panel.trvStateFlags);
     grid->addWidget(flagsLabel, 4, 0);
@@ -1057,27 +1052,8 @@ void frmEditStates::nameArguments() {
 
 void frmEditStates::argumentEdited(int n) {
     QLineEdit* field = mbf21_->args[static_cast<size_t>(n)];
-    int32_t value = kUnsetValue;
-    if (field->text().trimmed().isEmpty()) {
-        // With several states shown an empty field leaves them as they are.
-        if (currentState_ == kSeveral) return;
-    } else {
-        value = editors::ReadLongField(field);
-        // A number typed is a value set, never the mark of one left unset.
-        if (value == kUnsetValue) {
-            value = kUnsetValue + 1;
-            const QSignalBlocker blocker(field);
-            field->setText(QString::number(value));
-        }
-    }
-    workState_.*ArgumentMembers()[static_cast<size_t>(n)] = value;
+    // With several states shown an empty field leaves them as they are.
+    if (field->text().trimmed().isEmpty() && currentState_ == kSeveral) return;
+    workState_.*ArgumentMembers()[static_cast<size_t>(n)] = editors::ReadOptionalField(field);
     applyEdits(Edit::Argument, n);
-}
-
-void frmEditStates::stateFlagChanged(QTreeWidgetItem* node) {
-    const int bit = mbf21_->trvStateFlags->bitOf(node);
-    if (bit < 0) return;
-    workState_.mbf21Bits = node->checkState(0) == Qt::Checked ? SetFlag(workState_.mbf21Bits, bit)
-                                                              : RemoveFlag(workState_.mbf21Bits, bit);
-    applyEdits(Edit::Flag, bit);
 }

@@ -101,7 +101,6 @@ private:
     void showArguments(const std::vector<int32_t>& states);
     void nameArguments();
     void argumentEdited(int n);
-    void stateFlagChanged(QTreeWidgetItem* node);
 
     StateListModel* model_;
     ListedStates* listed_;

@@ -311,18 +311,13 @@ void frmEditThings::fillStaticData() {
     {
         const Filling filling(*this);
         trvFlags->fill(program_.engine.flagNames, program_.engine.flagTooltips);
-        // The MBF21 controls come and go with the engine's fields.
-        const bool mbf21 = program_.engine.fields == FieldSet::Mbf21;
-        if (mbf21 && !mbf21_) {
-            buildMbf21Panel();
-            fitFrame();
-        }
-        if (!mbf21 && mbf21_) {
-            delete mbf21_->frame;
-            mbf21_.reset();
-            setTabOrder(trvFlags, cmdRename);
-            fitFrame();
-        }
+        followMbf21Fields(
+            mbf21_.has_value(), [this] { buildMbf21Panel(); },
+            [this] {
+                delete mbf21_->frame;
+                mbf21_.reset();
+                setTabOrder(trvFlags, cmdRename);
+            });
         if (mbf21_) {
             mbf21_->trvMbf21Flags->fill(program_.engine.thingMbf21Flags.names,
                                         program_.engine.thingMbf21Flags.tooltips);
@@ -470,12 +465,13 @@ void frmEditThings::buildMbf21Panel() {
     grid->addWidget(panel.cmbDroppedItem, row, 1, 1, 3);
     ++row;
 
-    panel.trvMbf21Flags = new FlagTree(panel.frame, 19);
-    panel.trvMbf21Flags->setObjectName("trvMbf21Flags");
-    panel.trvMbf21Flags->setToolTip("The MBF21 flags of this thing");
-    connect(panel.trvMbf21Flags, &QTreeWidget::itemChanged, this, [this](QTreeWidgetItem* node) {
-        if (!updating()) mbf21FlagChanged(node);
-    });
+    panel.trvMbf21Flags = makeFlagTree(
+        panel.frame, "trvMbf21Flags", "The MBF21 flags of this thing", 19, [this](int bit, bool set) {
+            ThingRecord* thing = record();
+            if (!thing) return;
+            thing->mbf21Bits = set ? SetFlag(thing->mbf21Bits, bit) : RemoveFlag(thing->mbf21Bits, bit);
+            stored(currentThing_);
+        });
     auto* flagsLabel = new QLabel("MBF21 flags", panel.frame);
     flagsLabel->setBuddy(panel.trvMbf21Flags);
     grid->addWidget(flagsLabel, row, 0, 1, 4);
@@ -510,18 +506,9 @@ void frmEditThings::fillDroppedItems() {
 }
 
 void frmEditThings::showDroppedItem(int32_t number) {
-    QComboBox* combo = mbf21_->cmbDroppedItem;
-    const QSignalBlocker blocker(combo);
-    // A row added for the thing shown before goes with it.
-    const int listed = static_cast<int>(program_.patchTables.thingNames.size()) + 1;
-    while (combo->count() > listed) combo->removeItem(combo->count() - 1);
-    int row = number >= 0 && number < listed ? number : -1;
-    if (row < 0) {
-        // A number no thing has (a patch may hold any) shows as itself and can be kept.
-        combo->addItem(QString("%1 (no such thing)").arg(number), static_cast<int>(number));
-        row = combo->count() - 1;
-    }
-    combo->setCurrentIndex(row);
+    editors::ShowListedValue(mbf21_->cmbDroppedItem,
+                             static_cast<int>(program_.patchTables.thingNames.size()) + 1, number,
+                             "(no such thing)");
 }
 
 void frmEditThings::droppedItemChosen(int row) {
@@ -529,15 +516,6 @@ void frmEditThings::droppedItemChosen(int row) {
     const QVariant number = mbf21_->cmbDroppedItem->itemData(row);
     if (!thing || !number.isValid()) return;
     thing->droppedItem = number.toInt();
-    stored(currentThing_);
-}
-
-void frmEditThings::mbf21FlagChanged(QTreeWidgetItem* node) {
-    const int bit = mbf21_->trvMbf21Flags->bitOf(node);
-    ThingRecord* thing = record();
-    if (!thing || bit < 0) return;
-    thing->mbf21Bits = node->checkState(0) == Qt::Checked ? SetFlag(thing->mbf21Bits, bit)
-                                                          : RemoveFlag(thing->mbf21Bits, bit);
     stored(currentThing_);
 }
 

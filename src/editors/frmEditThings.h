@@ -71,7 +71,6 @@ private:
     void fillDroppedItems();
     void showDroppedItem(int32_t number);
     void droppedItemChosen(int row);
-    void mbf21FlagChanged(QTreeWidgetItem* node);
     void showMbf21(const ThingRecord& thing);
 
     int32_t currentThing_ = -1;

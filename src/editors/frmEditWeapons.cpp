@@ -154,17 +154,9 @@ void frmEditWeapons::fillAmmoTypes() {
 }
 
 void frmEditWeapons::showAmmoType(int32_t ammoType) {
-    const QSignalBlocker blocker(cmbAmmoType);
-    // A value of the weapon shown before that had no row of its own goes with it.
-    const int listed = static_cast<int>(program_.patchTables.ammoNames.size()) + 1;
-    while (cmbAmmoType->count() > listed) cmbAmmoType->removeItem(cmbAmmoType->count() - 1);
-    int row = cmbAmmoType->findData(static_cast<int>(ammoType));
-    if (row < 0) {
-        // A number no engine knows as ammunition shows as itself and can be kept.
-        cmbAmmoType->addItem(QString("%1 (no such ammo)").arg(ammoType), static_cast<int>(ammoType));
-        row = cmbAmmoType->count() - 1;
-    }
-    cmbAmmoType->setCurrentIndex(row);
+    // A number no engine knows as ammunition shows as itself and can be kept.
+    editors::ShowListedValue(cmbAmmoType, static_cast<int>(program_.patchTables.ammoNames.size()) + 1,
+                             ammoType, "(no such ammo)");
 }
 
 void frmEditWeapons::ammoTypeChosen(int row) {
@@ -184,18 +176,13 @@ void frmEditWeapons::fillStaticData() {
             lstWeapons->addItem(latin1::toQt(name));
     }
     fillAmmoTypes();
-    // The MBF21 controls come and go with the engine's fields.
-    const bool mbf21 = program_.engine.fields == FieldSet::Mbf21;
-    if (mbf21 && !mbf21_) {
-        buildMbf21Panel();
-        fitFrame();
-    }
-    if (!mbf21 && mbf21_) {
-        delete mbf21_->frame;
-        mbf21_.reset();
-        setTabOrder(stateFields_.back().takeOver, cmdRename);
-        fitFrame();
-    }
+    followMbf21Fields(
+        mbf21_.has_value(), [this] { buildMbf21Panel(); },
+        [this] {
+            delete mbf21_->frame;
+            mbf21_.reset();
+            setTabOrder(stateFields_.back().takeOver, cmdRename);
+        });
     if (mbf21_)
         mbf21_->trvWeaponFlags->fill(program_.engine.weaponFlags.names, program_.engine.weaponFlags.tooltips);
     const int row = lstWeapons->count() > 0 ? 0 : -1;
@@ -278,12 +265,13 @@ void frmEditWeapons::buildMbf21Panel() {
     label->setBuddy(panel.txtAmmoPerShot);
     grid->addWidget(label, 0, 0);
     grid->addWidget(panel.txtAmmoPerShot, 0, 1, Qt::AlignLeft);
-    panel.trvWeaponFlags = new FlagTree(panel.frame, 6);
-    panel.trvWeaponFlags->setObjectName("trvWeaponFlags");
-    panel.trvWeaponFlags->setToolTip("The MBF21 flags of this weapon");
-    connect(panel.trvWeaponFlags, &QTreeWidget::itemChanged, this, [this](QTreeWidgetItem* node) {
-        if (!updating()) weaponFlagChanged(node);
-    });
+    panel.trvWeaponFlags = makeFlagTree(
+        panel.frame, "trvWeaponFlags", "The MBF21 flags of this weapon", 6, [this](int bit, bool set) {
+            WeaponRecord* weapon = record();
+            if (!weapon) return;
+            weapon->mbf21Bits = set ? SetFlag(weapon->mbf21Bits, bit) : RemoveFlag(weapon->mbf21Bits, bit);
+            stored(currentWeapon_);
+        });
     auto* flagsLabel = new QLabel("MBF21 flags", panel.frame);
     flagsLabel->setBuddy(panel.trvWeaponFlags);
     grid->addWidget(flagsLabel, 1, 0, 1, 2);
@@ -301,26 +289,6 @@ void frmEditWeapons::buildMbf21Panel() {
 void frmEditWeapons::ammoPerShotEdited() {
     WeaponRecord* weapon = record();
     if (!weapon) return;
-    QLineEdit* field = mbf21_->txtAmmoPerShot;
-    int32_t value = kUnsetValue;
-    if (!field->text().trimmed().isEmpty()) {
-        value = editors::ReadLongField(field);
-        // A number typed is a value set, never the mark of one left unset.
-        if (value == kUnsetValue) {
-            value = kUnsetValue + 1;
-            const QSignalBlocker blocker(field);
-            field->setText(QString::number(value));
-        }
-    }
-    weapon->ammoPerShot = value;
-    stored(currentWeapon_);
-}
-
-void frmEditWeapons::weaponFlagChanged(QTreeWidgetItem* node) {
-    const int bit = mbf21_->trvWeaponFlags->bitOf(node);
-    WeaponRecord* weapon = record();
-    if (!weapon || bit < 0) return;
-    weapon->mbf21Bits = node->checkState(0) == Qt::Checked ? SetFlag(weapon->mbf21Bits, bit)
-                                                           : RemoveFlag(weapon->mbf21Bits, bit);
+    weapon->ammoPerShot = editors::ReadOptionalField(mbf21_->txtAmmoPerShot);
     stored(currentWeapon_);
 }

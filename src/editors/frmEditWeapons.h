@@ -57,7 +57,6 @@ private:
     // The MBF21 controls exist while the engine has the MBF21 fields.
     void buildMbf21Panel();
     void ammoPerShotEdited();
-    void weaponFlagChanged(QTreeWidgetItem* node);
 
     int32_t currentWeapon_ = -1;
 

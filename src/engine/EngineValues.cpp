@@ -39,38 +39,36 @@ const SettingsMapPtr& NoNames() {
     static const SettingsMapPtr none = std::make_shared<SettingsMap>();
     return none;
 }
+
+// The names or the tool tips of a flag word.
+const SettingsMapPtr& FlagMap(const EngineValues& e, FlagWord word, bool tooltips) {
+    const SettingsMapPtr* map = nullptr;
+    switch (word) {
+    case FlagWord::Thing:
+        map = tooltips ? &e.flagTooltips : &e.flagNames;
+        break;
+    case FlagWord::ThingMbf21:
+        map = tooltips ? &e.thingMbf21Flags.tooltips : &e.thingMbf21Flags.names;
+        break;
+    case FlagWord::State:
+        map = tooltips ? &e.stateFlags.tooltips : &e.stateFlags.names;
+        break;
+    case FlagWord::Weapon:
+        map = tooltips ? &e.weaponFlags.tooltips : &e.weaponFlags.names;
+        break;
+    case FlagWord::None:
+        break;
+    }
+    return map && *map ? *map : NoNames();
+}
 } // namespace
 
 const SettingsMapPtr& EngineValues::flagNamesOf(FlagWord word) const {
-    switch (word) {
-    case FlagWord::Thing:
-        return flagNames ? flagNames : NoNames();
-    case FlagWord::ThingMbf21:
-        return thingMbf21Flags.names;
-    case FlagWord::State:
-        return stateFlags.names;
-    case FlagWord::Weapon:
-        return weaponFlags.names;
-    case FlagWord::None:
-        break;
-    }
-    return NoNames();
+    return FlagMap(*this, word, false);
 }
 
 const SettingsMapPtr& EngineValues::flagTooltipsOf(FlagWord word) const {
-    switch (word) {
-    case FlagWord::Thing:
-        return flagTooltips ? flagTooltips : NoNames();
-    case FlagWord::ThingMbf21:
-        return thingMbf21Flags.tooltips;
-    case FlagWord::State:
-        return stateFlags.tooltips;
-    case FlagWord::Weapon:
-        return weaponFlags.tooltips;
-    case FlagWord::None:
-        break;
-    }
-    return NoNames();
+    return FlagMap(*this, word, true);
 }
 
 size_t EngineValues::argumentCount(int32_t action) const {
