@@ -20,18 +20,17 @@ struct ThingRecord {
             closeAttackFrame = 0, farAttackFrame = 0, deathFrame = 0, explodingFrame = 0, deathSound = 0,
             speed = 0, width = 0, height = 0, mass = 0, missileDamage = 0, actionSound = 0, bits = 0,
             respawnFrame = 0;
-    // MBF21. An entry nobody filled has the values engines give a thing beyond their tables.
+    // MBF21. An entry nobody filled has the values engines give a thing beyond their
+    // tables: no fast speed (-1), a melee range of 64 (fixed point), no dropped item (a
+    // thing numbered as in Thing blocks; 0 for none).
     int32_t infightingGroup = kUnsetValue, projectileGroup = kUnsetValue, splashGroup = kUnsetValue,
-            mbf21Bits = 0, ripSound = 0,
-            fastSpeed = -1,    // none
-        meleeRange = 64 << 16, // fixed point
-        droppedItem = 0;       // a thing numbered as in Thing blocks; 0 for none
+            mbf21Bits = 0, ripSound = 0, fastSpeed = -1, meleeRange = 64 << 16, droppedItem = 0;
     bool operator==(const ThingRecord&) const = default;
 };
 
 struct StateRecord {
-    int32_t spriteNumber = 0, spriteSubnumber = 0, duration = 0, baseAction = 0, nextFrame = 0,
-            parameter1 = 0, parameter2 = 0;
+    int32_t spriteNumber = 0, spriteSubnumber = 0, duration = 0, baseAction = 0, nextFrame = 0, parameter1 = 0,
+            parameter2 = 0;
     // MBF21: the parameters of its code pointers, and the state's flags.
     int32_t args1 = kUnsetValue, args2 = kUnsetValue, args3 = kUnsetValue, args4 = kUnsetValue,
             args5 = kUnsetValue, args6 = kUnsetValue, args7 = kUnsetValue, args8 = kUnsetValue, mbf21Bits = 0;
@@ -41,14 +40,13 @@ struct StateRecord {
 // Fields in patch order: "Offset", "Zero/One", "Value", "Zero 1" (link), "Neg. One 1",
 // "Neg. One 2", "Zero 2", "Zero 3", "Zero 4".
 struct SoundRecord {
-    int32_t offset = 0, singularity = 0, priority = 0, link = 0, negOne1 = 0, negOne2 = 0, zero2 = 0,
-            zero3 = 0, zero4 = 0;
+    int32_t offset = 0, singularity = 0, priority = 0, link = 0, negOne1 = 0, negOne2 = 0, zero2 = 0, zero3 = 0,
+            zero4 = 0;
     bool operator==(const SoundRecord&) const = default;
 };
 
 struct WeaponRecord {
-    int32_t ammoType = 0, deselectFrame = 0, selectFrame = 0, bobbingFrame = 0, shootingFrame = 0,
-            firingFrame = 0;
+    int32_t ammoType = 0, deselectFrame = 0, selectFrame = 0, bobbingFrame = 0, shootingFrame = 0, firingFrame = 0;
     int32_t mbf21Bits = 0, ammoPerShot = kUnsetValue; // MBF21
     bool operator==(const WeaponRecord&) const = default;
 };
@@ -77,8 +75,8 @@ struct MiscRecord {
             greenArmorClass = 0, blueArmorClass = 0, maxSoulsphere = 0, maxSoulsphere2 = 0,
             soulsphereHealth = 0, // 8-bit unsigned
         megasphereHealth = 0, godModeHealth = 0, godModeHealth2 = 0, idfaArmor = 0, idfaArmorClass = 0,
-            idkfaArmor = 0, idkfaArmorClass = 0, bfgCellsPerShot = 0, bfgCellsPerShot2 = 0,
-            bfgCellsPerShot3 = 0, monstersInfight = 0; // 8-bit unsigned
+            idkfaArmor = 0, idkfaArmorClass = 0,
+            bfgCellsPerShot = 0, bfgCellsPerShot2 = 0, bfgCellsPerShot3 = 0, monstersInfight = 0; // 8-bit unsigned
     bool operator==(const MiscRecord&) const = default;
 };
 
@@ -114,11 +112,11 @@ template <typename Record> struct RecordField {
 };
 
 struct MiscField {
-    const char* label; // null for the further copies, which patches never carry
-    const char* key;   // the engine configuration's key for the field
+    const char* label;    // null for the further copies, which patches never carry
+    const char* key;      // the engine configuration's key for the field
     int32_t MiscRecord::*member;
-    int width;     // 32, or 8 for unsigned bytes
-    int firstCopy; // index of the field this one copies, or -1
+    int width;            // 32, or 8 for unsigned bytes
+    int firstCopy;        // index of the field this one copies, or -1
 };
 
 // Every field of each record, in patch order: the fields of every engine first, so that
