@@ -1,6 +1,7 @@
-// The patch reader (opening and importing) and the header probe on any bytes, with a
-// shipped classic, a shipped extended and the shipped MBF21 engine, loaded once: every read starts from
-// the engine's own tables again. A patch that reads must write a patch that opens
+// The patch reader (opening and importing) and the header probe on any bytes, with one
+// shipped engine (Z3_FUZZ_ENGINE: the build makes one target for each kind of engine,
+// so that each gets a fuzzer of its own), loaded once: every read starts from the
+// engine's own tables again. A patch that reads must write a patch that opens
 // again to the same written form, apart from what the format cannot carry:
 // in classic patches changes of a text that an earlier default text equals (a TEXT
 // block changes the first). Texts a [STRINGS] section cannot carry are left out of
@@ -39,16 +40,8 @@ struct Engine {
     }
 };
 
-Engine& Classic() {
-    static Engine engine("doom19.cfg");
-    return engine;
-}
-Engine& Extended() {
-    static Engine engine("mbf203.cfg");
-    return engine;
-}
-Engine& Mbf21() {
-    static Engine engine("mbf21.cfg");
+Engine& TheEngine() {
+    static Engine engine(Z3_FUZZ_ENGINE);
     return engine;
 }
 
@@ -95,19 +88,16 @@ void ReadWith(Engine& engine, std::string_view bytes, modPatchFiles::ReadMode mo
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    Classic();
-    Extended();
-    Mbf21();
+    TheEngine();
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string_view bytes = fuzz::Bytes(data, size);
     (void)modPatchFiles::ProbePatchBytes(bytes, "fuzz.deh");
-    for (Engine* engine : {&Classic(), &Extended(), &Mbf21()}) {
-        engine->lastWritten.clear();
-        for (const auto mode : {modPatchFiles::ReadMode::Open, modPatchFiles::ReadMode::Import})
-            ReadWith(*engine, bytes, mode);
-    }
+    Engine& engine = TheEngine();
+    engine.lastWritten.clear();
+    for (const auto mode : {modPatchFiles::ReadMode::Open, modPatchFiles::ReadMode::Import})
+        ReadWith(engine, bytes, mode);
     return 0;
 }

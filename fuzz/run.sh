@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds the fuzz targets with clang and runs each for the given number of seconds,
 # then prints the executions and the findings per target.
-#   fuzz/run.sh SECONDS [TARGET...]      (targets: configuration, tablefile, wad, ...)
+#   fuzz/run.sh SECONDS [TARGET...]      (targets: configuration, tablefile, wad, patch_doom19, ...)
 # Z3_FUZZ_JOBS   targets run at once (default 6)
 # Z3_FUZZ_BUILD  build folder (default build-fuzz)
 # Z3_SHARED_DIR  the shared material, whose real patches seed the patch target
@@ -29,10 +29,13 @@ run_target() {
     local target=$1
     local corpus=$build/corpus/$target findings=$build/findings/$target
     mkdir -p "$corpus" "$findings" "$build/logs"
-    local seeds=()
-    local real=()
-    [[ $target == patch ]] && real=("$shared/corpus/patches")
-    for folder in fuzz/corpus/"$target" "$build/seeds/$target" "${real[@]}"; do
+    # The patch targets (one per engine) share their seeds, and real patches seed them too.
+    local seeds=() real=() seedname=$target
+    if [[ $target == patch_* ]]; then
+        seedname=patch
+        real=("$shared/corpus/patches" "$shared/corpus/mbf21")
+    fi
+    for folder in fuzz/corpus/"$seedname" "$build/seeds/$seedname" "${real[@]}"; do
         [[ -d $folder ]] && seeds+=("$folder")
     done
     # Fork mode goes on after a finding, so one run reports all it finds.
