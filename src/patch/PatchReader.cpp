@@ -196,7 +196,7 @@ private:
     const char* handleText(int line);
     void applyEntry(int line, std::string_view value);
     void storeEntry(int line, std::string_view value);
-    bool namesAnEntry(int line, std::string_view label, Refers refers, int32_t value);
+    bool namesAnEntry(int line, const char* label, Refers refers, int32_t value);
     template <typename Record, size_t N>
     void storeField(int line, const std::array<RecordField<Record>, N>& all, int f, Record& record,
                     std::string_view value);
@@ -557,7 +557,7 @@ void Reader::applyEntry(int line, std::string_view value) {
 
 // A field that names a frame, sound, sprite or thing takes only one of the engine's
 // tables: an engine given a patch that names one beyond them stops or misbehaves.
-bool Reader::namesAnEntry(int line, std::string_view label, Refers refers, int32_t value) {
+bool Reader::namesAnEntry(int line, const char* label, Refers refers, int32_t value) {
     const char* what = nullptr;
     int64_t index = value;
     size_t size = 0;
@@ -594,7 +594,8 @@ bool Reader::namesAnEntry(int line, std::string_view label, Refers refers, int32
 template <typename Record, size_t N>
 void Reader::storeField(int line, const std::array<RecordField<Record>, N>& all, int f, Record& record,
                         std::string_view value) {
-    if (f < 0 || static_cast<size_t>(f) >= FieldsOf(all, engine_.fields).size()) {
+    // The engine's fields lead each table, so a field past them has a larger set.
+    if (f < 0 || static_cast<size_t>(f) >= N || all[static_cast<size_t>(f)].set > engine_.fields) {
         note(line, "unknown key " + Quoted(upperKey_));
         return;
     }
