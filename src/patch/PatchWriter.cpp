@@ -6,6 +6,8 @@
 #include "patch/modPatchFiles.h"
 
 #include <algorithm>
+#include <cstring>
+#include <type_traits>
 #include <unordered_map>
 
 namespace modPatchFiles {
@@ -38,6 +40,21 @@ int64_t TextBlockCount(std::string_view text) {
     for (size_t i = 0; i < text.size(); ++i, ++count)
         if (text[i] == '\r' && i + 1 < text.size()) ++i;
     return count;
+}
+
+// The first record at or after `from` that differs from its default. Most records are
+// unchanged, and records of plain numbers are equal exactly when their bytes are, so
+// runs of them are passed over a block of bytes at a time.
+template <typename Record>
+size_t NextChanged(const std::vector<Record>& patch, const std::vector<Record>& defaults, size_t from,
+                   size_t count) {
+    if constexpr (std::has_unique_object_representations_v<Record>) {
+        constexpr size_t kRun = 64;
+        while (count - from >= kRun && std::memcmp(&patch[from], &defaults[from], kRun * sizeof(Record)) == 0)
+            from += kRun;
+    }
+    while (from < count && patch[from] == defaults[from]) ++from;
+    return from;
 }
 
 std::string_view NameOf(const std::vector<std::string>& names, size_t i) {
@@ -84,8 +101,8 @@ void NumberedSection(std::string& out, std::string& buffer, const char* word,
                      const std::vector<Record>& patch, const std::vector<Record>& defaults) {
     bool any = false;
     const size_t count = std::min(patch.size(), defaults.size());
-    for (size_t i = 0; i < count; ++i) {
-        if (patch[i] == defaults[i]) continue; // most records are unchanged
+    for (size_t i = NextChanged(patch, defaults, 0, count); i < count;
+         i = NextChanged(patch, defaults, i + 1, count)) {
         buffer.clear();
         FieldLines(buffer, fields, patch[i], defaults[i], engine);
         if (buffer.empty()) continue;
@@ -104,8 +121,8 @@ void CodePointerSection(std::string& out, std::string& buffer, const EngineState
     const size_t count = std::min(patch.stateActions.size(), defaults.stateActions.size());
     buffer.clear();
     if (engine.extendedMode) {
-        for (size_t i = 0; i < count; ++i) {
-            if (patch.stateActions[i] == defaults.stateActions[i]) continue;
+        for (size_t i = NextChanged(patch.stateActions, defaults.stateActions, 0, count); i < count;
+             i = NextChanged(patch.stateActions, defaults.stateActions, i + 1, count)) {
             const SettingsValue* mnemonic =
                 engine.codePointerMnemonics
                     ? engine.codePointerMnemonics->find(std::to_string(patch.stateActions[i]))
@@ -124,8 +141,8 @@ void CodePointerSection(std::string& out, std::string& buffer, const EngineState
     // Built at the first changed action only: most patches change none.
     std::unordered_map<int32_t, size_t> stateWithAction, pointerOfState;
     bool any = false;
-    for (size_t i = 0; i < count; ++i) {
-        if (patch.stateActions[i] == defaults.stateActions[i]) continue;
+    for (size_t i = NextChanged(patch.stateActions, defaults.stateActions, 0, count); i < count;
+         i = NextChanged(patch.stateActions, defaults.stateActions, i + 1, count)) {
         if (stateWithAction.empty()) {
             for (size_t j = 0; j < patch.states.size(); ++j)
                 stateWithAction.emplace(patch.states[j].baseAction, j);
