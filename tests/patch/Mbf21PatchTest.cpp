@@ -176,3 +176,37 @@ TEST(Mbf21Patch, OtherEnginesPassTheNewKeysOverAsBefore) {
     // Written back with the version it says.
     EXPECT_NE(std::string::npos, mbf21.written().find("Doom version = 21\r\n"));
 }
+
+// The writer passes over long runs of unchanged records at once: a change at either
+// end of such a run, or in the last record of a table, is still written.
+TEST(Mbf21Patch, ChangesAtTheEdgesOfUnchangedRunsAreWritten) {
+    Loaded a;
+    EngineTables& t = a.program.patchTables;
+    const std::vector<size_t> states = {0, 1, 63, 64, 65, 127, 128, 1000, 3967, 3968, 3999};
+    for (const size_t i : states) t.states[i].duration = 1234;
+    const std::vector<size_t> actions = {63, 64, 3999};
+    const SettingsMap& mnemonics = *a.program.engine.codePointerMnemonics;
+    int32_t scream = -1;
+    for (size_t i = 0; i < mnemonics.size(); ++i)
+        if (mnemonics.get(mnemonics.keyAt(i)).text() == "Scream") scream = std::stoi(mnemonics.keyAt(i));
+    ASSERT_GE(scream, 0);
+    for (const size_t i : actions) t.stateActions[i] = scream;
+    t.sounds.back().priority = 77;
+
+    const std::string text = a.written();
+    std::vector<size_t> frames, pointers;
+    for (size_t at = text.find("Frame "); at != std::string::npos; at = text.find("Frame ", at + 1)) {
+        const bool block = at == 0 || text[at - 1] == '\n';
+        const size_t end = text.find_first_of(" \r", at + 6);
+        const size_t number = std::stoul(text.substr(at + 6, end - at - 6));
+        if (block && text.compare(end, 2, "\r\n") == 0) frames.push_back(number);
+        else if (block) pointers.push_back(number);
+    }
+    EXPECT_EQ(states, frames);
+    EXPECT_EQ(actions, pointers);
+    EXPECT_NE(std::string::npos, text.find("Sound 699\r\nValue = 77\r\n"));
+
+    Loaded b;
+    b.read(text);
+    EXPECT_TRUE(b.program.patchTables == a.program.patchTables);
+}
