@@ -32,38 +32,6 @@ void PrintTo(const RealPatch& patch, std::ostream* out) {
     *out << patch.file;
 }
 
-int RowCount(QWidget* control) {
-    if (auto* combo = qobject_cast<QComboBox*>(control)) return combo->count();
-    return qobject_cast<QAbstractItemView*>(control)->model()->rowCount();
-}
-int CurrentRow(QWidget* control) {
-    if (auto* combo = qobject_cast<QComboBox*>(control)) return combo->currentIndex();
-    return qobject_cast<QAbstractItemView*>(control)->currentIndex().row();
-}
-
-// Every row of a list or drop-down, one arrow key at a time, down to the last and back
-// to the first.
-void WalkRows(QWidget* editor, const char* name) {
-    auto* control = Find<QWidget>(editor, name);
-    ASSERT_NE(nullptr, control);
-    control->setFocus();
-    QTest::keyClick(control, Qt::Key_Home);
-    ASSERT_EQ(RowCount(control) > 0 ? 0 : -1, CurrentRow(control)) << name;
-    for (int row = 1; row < RowCount(control); ++row) QTest::keyClick(control, Qt::Key_Down);
-    EXPECT_EQ(RowCount(control) - 1, CurrentRow(control)) << name;
-    QTest::keyClick(control, Qt::Key_Home);
-}
-
-// The focus taken through the editor's controls with Tab, each control entered and left.
-void TabThrough(QWidget* editor) {
-    editor->setFocus();
-    for (int i = 0; i < 80; ++i) {
-        QWidget* focused = QApplication::focusWidget();
-        if (!focused || !editor->isAncestorOf(focused)) break;
-        QTest::keyClick(focused, Qt::Key_Tab);
-    }
-}
-
 void BrowseTheStateEditor(ShellWorld& world) {
     frmEditStates& states = *world.app->stateEditor();
     WalkRows(&states, "lvwStates");
