@@ -45,7 +45,11 @@ QVariant SoundListModel::data(const QModelIndex& index, int role) const {
     case Offset:
         return QString::number(record.offset);
     case Singular:
-        return record.singularity == 1 ? QStringLiteral("Yes") : QStringLiteral("No");
+        // Only 0 and 1 are a yes or no; another number shows as it is, as the dialog
+        // shows it partly checked.
+        if (record.singularity == 0) return QStringLiteral("No");
+        if (record.singularity == 1) return QStringLiteral("Yes");
+        return QString::number(record.singularity);
     case Priority:
         return QString::number(record.priority);
     case Refer:

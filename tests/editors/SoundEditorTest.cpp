@@ -183,6 +183,21 @@ TEST(SoundEditor, ControlsColumnsAndRows) {
     EXPECT_TRUE(QFontInfo(Find<QLabel>(&dialog, "lblRefSound")->font()).fixedPitch());
 }
 
+// "Yes" and "No" are 1 and 0; any other number a patch or table file holds shows as
+// itself, not as "No".
+TEST(SoundEditor, ASingularityOtherThanZeroOrOneShowsAsItsNumber) {
+    ShellWorld world;
+    StartWithNewPatch(world, kDoomRow);
+    ShowEditor(world);
+    for (const int32_t value :
+         {0, 1, 2, -1, std::numeric_limits<int32_t>::max(), std::numeric_limits<int32_t>::min()}) {
+        PatchSound(world, kPistol).singularity = value;
+        world.app->RefreshStaticData();
+        const std::string shown = value == 0 ? "No" : value == 1 ? "Yes" : std::to_string(value);
+        EXPECT_EQ(shown, RowTexts(world, kPistol)[3]) << value;
+    }
+}
+
 TEST(SoundEditor, AcceptedPropertiesAreWrittenAsExactlyTheChangedFields) {
     ShellWorld world(true);
     StartWithNewPatch(world, kDoomRow);
