@@ -51,21 +51,7 @@ void BrowseTheSelectors(ShellWorld& world) {
     frmEditStates& states = *world.app->stateEditor();
     const int32_t shown = states.currentState();
     ASSERT_GT(shown, 0);
-    const auto walkAndCancel = [](const char* list) {
-        return [list](QDialog* dialog) {
-            WalkRows(dialog, list);
-            dialog->findChild<QPushButton*>("cmdCancel")->click();
-        };
-    };
-    world.modals.on<frmSelectSprite>(walkAndCancel("lstSprites"));
-    QTest::mouseClick(Find<QPushButton>(&states, "cmdSpriteBrowse"), Qt::LeftButton);
-    world.modals.on<frmSelectState>(walkAndCancel("lvwSelectStates"));
-    QTest::mouseClick(Find<QPushButton>(&states, "cmdNextStateBrowse"), Qt::LeftButton);
-    if (Find<QPushButton>(&states, "cmdActionBrowse")->isEnabled()) {
-        world.modals.on<frmSelectAction>(walkAndCancel("lstActions"));
-        QTest::mouseClick(Find<QPushButton>(&states, "cmdActionBrowse"), Qt::LeftButton);
-    }
-    EXPECT_TRUE(world.modals.done());
+    OpenAndCancelTheSelectors(world, true);
     EXPECT_EQ(shown, states.currentState());
 }
 

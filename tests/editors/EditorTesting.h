@@ -5,6 +5,10 @@
 
 #include "core/FileIO.h"
 #include "editors/EditorLinks.h"
+#include "editors/frmEditStates.h"
+#include "editors/frmSelectAction.h"
+#include "editors/frmSelectSprite.h"
+#include "editors/frmSelectState.h"
 #include "resources/BassApi.h"
 #include "support/WadBuilder.h"
 
@@ -15,6 +19,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiSubWindow>
+#include <QPushButton>
 #include <QTest>
 
 #include <algorithm>
@@ -149,6 +154,27 @@ inline void TabThrough(QWidget* editor) {
         if (!focused || !editor->isAncestorOf(focused)) break;
         QTest::keyClick(focused, Qt::Key_Tab);
     }
+}
+
+// Opens the sprite, state and action selectors from the state editor's shown state
+// and cancels each, walking their lists first when `walk` is set.
+inline void OpenAndCancelTheSelectors(ShellWorld& world, bool walk) {
+    frmEditStates& states = *world.app->stateEditor();
+    const auto cancel = [walk](const char* list) {
+        return [walk, list](QDialog* dialog) {
+            if (walk) WalkRows(dialog, list);
+            dialog->findChild<QPushButton*>("cmdCancel")->click();
+        };
+    };
+    world.modals.on<frmSelectSprite>(cancel("lstSprites"));
+    QTest::mouseClick(Find<QPushButton>(&states, "cmdSpriteBrowse"), Qt::LeftButton);
+    world.modals.on<frmSelectState>(cancel("lvwSelectStates"));
+    QTest::mouseClick(Find<QPushButton>(&states, "cmdNextStateBrowse"), Qt::LeftButton);
+    if (Find<QPushButton>(&states, "cmdActionBrowse")->isEnabled()) {
+        world.modals.on<frmSelectAction>(cancel("lstActions"));
+        QTest::mouseClick(Find<QPushButton>(&states, "cmdActionBrowse"), Qt::LeftButton);
+    }
+    EXPECT_TRUE(world.modals.done());
 }
 
 // A control of an editor window: its objectName, its Qt class, the text of the label

@@ -337,22 +337,8 @@ TEST_P(ExtremeValues, LookingAtEveryExtremeRecordChangesNothing) {
         TabThrough(&states);
         ClickTheNames(&states);
         SelectRow(&states, "lvwStates", i);
-        const auto cancel = [&walked](const char* list) {
-            return [&walked, list](QDialog* dialog) {
-                if (!walked) WalkRows(dialog, list);
-                CancelDialog(dialog);
-            };
-        };
         if (!Find<QPushButton>(&states, "cmdSpriteBrowse")->isEnabled()) continue; // the null state
-        world.modals.on<frmSelectSprite>(cancel("lstSprites"));
-        QTest::mouseClick(Find<QPushButton>(&states, "cmdSpriteBrowse"), Qt::LeftButton);
-        world.modals.on<frmSelectState>(cancel("lvwSelectStates"));
-        QTest::mouseClick(Find<QPushButton>(&states, "cmdNextStateBrowse"), Qt::LeftButton);
-        if (Find<QPushButton>(&states, "cmdActionBrowse")->isEnabled()) {
-            world.modals.on<frmSelectAction>(cancel("lstActions"));
-            QTest::mouseClick(Find<QPushButton>(&states, "cmdActionBrowse"), Qt::LeftButton);
-        }
-        EXPECT_TRUE(world.modals.done());
+        OpenAndCancelTheSelectors(world, !walked);
         walked = true;
     }
 
