@@ -95,6 +95,11 @@ EditorWindow::Filling::~Filling() {
     if (wasUpdating_) return; // the outer fill finishes
     // A real edit made while filling (a handler that must store) keeps its mark.
     if (!window_.storedWhileFilling_) window_.program_.patch.patchChanged = wasChanged_;
+    // A text box shows the end of a text set from code; a number too long for its box
+    // would lose its sign and leading digits, so the boxes show their start. The box
+    // the user is typing in keeps its cursor.
+    for (QLineEdit* box : window_.findChildren<QLineEdit*>())
+        if (!box->hasFocus()) box->setCursorPosition(0);
     window_.UpdateSaveCommands();
 }
 

@@ -95,6 +95,7 @@ inline void ExpectEditorCommandsAndFrame(ShellWorld& world, QWidget* editor, con
 // Replaces the field's text key by key, as typing over a selected value does. Keys
 // beyond ASCII arrive as the text they type.
 inline void TypeInto(QLineEdit* field, const QString& text) {
+    field->setFocus(Qt::OtherFocusReason); // a user types into the box that has the focus
     field->selectAll();
     if (text.isEmpty()) QTest::keyClick(field, Qt::Key_Delete);
     for (const QChar c : text) {

@@ -16,6 +16,7 @@
 #include "patch/PatchDump.h"
 #include "patch/modPatchFiles.h"
 
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -284,6 +285,16 @@ void SelectRow(QWidget* editor, const char* name, size_t row) {
     list->scrollTo(index);
 }
 
+// A number longer than its box shows its sign and leading digits: every box the user
+// is not typing in shows the start of its text.
+void ExpectTheBoxesShowTheirStart(QWidget* editor) {
+    for (QLineEdit* box : editor->findChildren<QLineEdit*>()) {
+        if (!box->isVisible() || box->hasFocus()) continue;
+        EXPECT_EQ(0, box->cursorPosition())
+            << box->objectName().toStdString() << " " << box->text().toStdString();
+    }
+}
+
 // Every name label of the editor clicked (a jump to the state or sound editor) and
 // double-clicked (a sound played).
 void ClickTheNames(QWidget* editor) {
@@ -321,6 +332,7 @@ TEST_P(ExtremeValues, LookingAtEveryExtremeRecordChangesNothing) {
     for (const size_t i : Samples(tables.things.size())) {
         SCOPED_TRACE("thing " + std::to_string(i + 1));
         SelectRow(app->thingEditor(), "cmbThingNames", i);
+        ExpectTheBoxesShowTheirStart(app->thingEditor());
         TabThrough(app->thingEditor());
         WalkRows(app->thingEditor(), "trvFlags");
         ClickTheNames(app->thingEditor());
@@ -334,6 +346,7 @@ TEST_P(ExtremeValues, LookingAtEveryExtremeRecordChangesNothing) {
     for (const size_t i : Samples(tables.states.size())) {
         SCOPED_TRACE("state " + std::to_string(i));
         SelectRow(&states, "lvwStates", i);
+        ExpectTheBoxesShowTheirStart(&states);
         TabThrough(&states);
         ClickTheNames(&states);
         SelectRow(&states, "lvwStates", i);
@@ -375,6 +388,7 @@ TEST_P(ExtremeValues, LookingAtEveryExtremeRecordChangesNothing) {
         for (const size_t i : Samples(size)) {
             SCOPED_TRACE(std::string(list) + " row " + std::to_string(i));
             SelectRow(editor, list, i);
+            ExpectTheBoxesShowTheirStart(editor);
             TabThrough(editor);
             ClickTheNames(editor);
         }
