@@ -1,8 +1,10 @@
-// The WAD reader on any file: opening, name and sprite lookups directly and through
+// The WAD reader and writer on any file: opening, name and sprite lookups directly and through
 // the registry, and lump reads, also after the file shrank behind the reader's back.
 #include "FuzzSupport.h"
 
 #include "core/modUtil.h"
+#include "program/PatchSources.h"
+#include "resources/WadWriter.h"
 #include "resources/clsWad.h"
 #include "resources/modWADList.h"
 
@@ -51,12 +53,50 @@ void ReadEveryLump(clsWad& wad, bool whole) {
     (void)wad.SeekLump(last + 1);
 }
 
+// The writer on the same bytes: a lump replaced and one appended keep every other
+// lump's bytes and place, and whatever the reader takes the writer takes.
+void CheckWriter(std::string_view bytes, bool readerTookIt) {
+    const auto image = wadfile::ParseWad(bytes);
+    fuzz::Expect(image.has_value() == readerTookIt, "the writer and the reader disagree about a WAD");
+    if (!image) {
+        fuzz::Expect(!wadfile::ReplaceLump(bytes, 0, "x") && !wadfile::AppendLump(bytes, "DEHACKED", "x"),
+                     "the writer wrote into what is no WAD");
+        return;
+    }
+    const auto lumpBytes = [](std::string_view wad, const LumpEntry& e) {
+        return e.size == 0 ? std::string_view()
+                           : wad.substr(static_cast<size_t>(e.offset), static_cast<size_t>(e.size));
+    };
+    const auto same = [&](std::string_view out, size_t changed) {
+        const auto after = wadfile::ParseWad(out);
+        fuzz::Expect(after.has_value(), "the writer made a WAD the reader refuses");
+        if (!after) return;
+        for (size_t i = 0; i < image->lumps.size(); ++i) {
+            if (i == changed) continue;
+            fuzz::Expect(after->lumps[i].name == image->lumps[i].name &&
+                             lumpBytes(out, after->lumps[i]) == lumpBytes(bytes, image->lumps[i]),
+                         "the writer changed another lump");
+        }
+        fuzz::Expect(lumpBytes(out, after->lumps[changed]) == "new data",
+                     "the written lump does not hold its data");
+    };
+    const size_t middle = image->lumps.size() / 2;
+    if (!image->lumps.empty())
+        if (const auto out = wadfile::ReplaceLump(bytes, static_cast<int32_t>(middle), "new data"))
+            same(*out, middle);
+    if (const auto out = wadfile::AppendLump(bytes, "DEHACKED", "new data")) same(*out, image->lumps.size());
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string path = fuzz::WriteScratchFile("input.wad", fuzz::Bytes(data, size));
     auto wad = std::make_shared<clsWad>();
     wad->OpenWad(path);
+    CheckWriter(fuzz::Bytes(data, size), wad->isOpen());
+    // The patches a WAD or an archive holds, as Open lists them.
+    for (const auto& patch : patchsource::PatchesIn(path, std::string(fuzz::Bytes(data, size))).patches)
+        fuzz::Expect(patch.bytes.size() == static_cast<size_t>(patch.size), "a listed patch is not its size");
     if (!wad->isOpen()) {
         fuzz::Expect(wad->WadFileName().empty() && wad->directory().empty() && wad->NumForName("A") == -1,
                      "a refused WAD is not closed");

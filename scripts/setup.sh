@@ -7,6 +7,7 @@ packages=(
     g++ cmake ninja-build pkg-config
     libgtest-dev libgmock-dev libbenchmark-dev
     qt6-base-dev libgl-dev
+    libzip-dev
     libsdl2-dev
     freedoom ttf-bitstream-vera
     xvfb xauth

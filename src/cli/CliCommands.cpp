@@ -8,6 +8,7 @@
 #include "engine/TableFile.h"
 #include "patch/PatchDump.h"
 #include "patch/modPatchFiles.h"
+#include "program/PatchSources.h"
 #include "program/Program.h"
 #include "program/ProgramFiles.h"
 
@@ -37,6 +38,9 @@ const char* kToolHelp =
     "                                   read a patch and write it to OUT in the\n"
     "                                   engine's own form\n"
     "\n"
+    "PATCH is a patch file, a WAD (\"mod.wad\" for its only DEHACKED lump,\n"
+    "\"mod.wad:N\" for its N-th one) or a ZIP archive (.pk3, .zip) holding a patch.\n"
+    "\n"
     "\"zembrak3-cli COMMAND --help\" describes one command.\n"
     "Exit status: 0 success, 1 patch refused or not written, 2 usage error or no\n"
     "engine configuration that fits.\n";
@@ -57,7 +61,8 @@ const char* kEngineOption =
     "--import reads any text as a patch: missing header, \"Doom version\" and\n"
     "\"Patch format\" lines count as those of the engine, and whatever cannot be\n"
     "applied is passed over and reported instead of refusing the patch. Without it a\n"
-    "configuration can take a patch only when it reads the patch's \"Doom version\".\n";
+    "configuration can take a patch only when it reads the patch's \"Doom version\".\n"
+    "A lump or archive file without the header line is always read so.\n";
 
 const char* kCheckHelp = "Usage: zembrak3-cli check PATCH [--engine CFG] [--import]\n"
                          "\n"
@@ -76,7 +81,11 @@ const char* kWriteHelp = "Usage: zembrak3-cli write PATCH OUT [--engine CFG] [--
                          "Reads the patch and writes it to OUT, as a classic or an extended patch as the\n"
                          "engine's configuration says. The IWAD and data WAD lines are carried over from\n"
                          "the patch. Texts that a [STRINGS] section cannot carry are left out and named\n"
-                         "on standard error, and the exit status is then 1.\n";
+                         "on standard error, and the exit status is then 1.\n"
+                         "\n"
+                         "When OUT is a WAD, the patch goes into its first DEHACKED lump (or its N-th\n"
+                         "for \"mod.wad:N\"), or into a new one added at the end; every other lump stays\n"
+                         "as it was. A name ending in \".wad\" that does not exist yet becomes a new WAD.\n";
 
 struct Arguments {
     std::vector<std::string> positional;
@@ -153,17 +162,45 @@ std::optional<std::string> ChooseEngine(Program& program, const std::string& pat
     return std::nullopt;
 }
 
-// Sets up the engine and reads the patch. The exit status when that did not succeed.
-std::optional<int> LoadAndRead(Program& program, const Arguments& args, bool* refused,
-                               std::vector<modPatchFiles::PatchDiagnostic>* diagnostics,
-                               bool announceEngine = false) {
-    const std::string& patchPath = args.positional[0];
+// The patch a name on the command line stands for: a file, or a patch inside a WAD or
+// an archive ("mod.wad", "mod.wad:N", "mod.pk3:dehacked.bex"). The exit status when
+// there is none.
+struct NamedPatch {
+    std::string name; // as the reader names the patch
     std::string bytes;
-    const std::string unreadable = modPatchFiles::ReadPatchFile(patchPath, bytes);
+    bool inHolder = false;
+};
+std::optional<int> ReadNamedPatch(const std::string& given, NamedPatch& out) {
+    const patchsource::NameParts parts = patchsource::SplitPatchName(given);
+    const std::string unreadable = modPatchFiles::ReadPatchFile(parts.path, out.bytes);
     if (!unreadable.empty()) {
         std::cerr << unreadable << "\n";
         return kExitUsage;
     }
+    out.name = given;
+    const patchsource::Contents contents = patchsource::PatchesIn(parts.path, out.bytes);
+    if (contents.holder == patchsource::Holder::Plain) return std::nullopt;
+    std::string error;
+    const auto chosen = patchsource::Select(contents, parts.path, parts.selector, &error);
+    if (!chosen) {
+        std::cerr << error << "\n";
+        return kExitUsage;
+    }
+    out = {chosen->name, chosen->bytes, true};
+    return std::nullopt;
+}
+
+// Sets up the engine and reads the patch. The exit status when that did not succeed.
+std::optional<int> LoadAndRead(Program& program, Arguments& args, bool* refused,
+                               std::vector<modPatchFiles::PatchDiagnostic>* diagnostics,
+                               bool announceEngine = false) {
+    NamedPatch patch;
+    if (const auto failed = ReadNamedPatch(args.positional[0], patch)) return failed;
+    // Lumps are often written without the header lines; they are read as Import reads.
+    if (patch.inHolder && !modPatchFiles::ProbePatchBytes(patch.bytes, patch.name).count("patchversion"))
+        args.import = true;
+    const std::string& patchPath = patch.name;
+    const std::string& bytes = patch.bytes;
     if (args.import) {
         const std::string refusal = modPatchFiles::ImportRefusal(bytes, patchPath);
         if (!refusal.empty()) {
@@ -180,6 +217,36 @@ std::optional<int> LoadAndRead(Program& program, const Arguments& args, bool* re
                                               args.import ? modPatchFiles::ReadMode::Import
                                                           : modPatchFiles::ReadMode::Open);
     return std::nullopt;
+}
+
+// Writes the patch to OUT: into a WAD there (its lump N for "mod.wad:N", else its first
+// DEHACKED lump, else a new one), into a new WAD for a name ending in ".wad", or as a
+// patch file.
+bool WriteOut(Program& program, const std::string& out, const modPatchFiles::PatchInfoLines& info) {
+    const patchsource::NameParts parts = patchsource::SplitPatchName(out);
+    std::string bytes;
+    if (modPatchFiles::ReadPatchFile(parts.path, bytes).empty()) {
+        const patchsource::Contents contents = patchsource::PatchesIn(parts.path, bytes);
+        if (contents.holder == patchsource::Holder::Archive) {
+            std::cerr << "Patches are not written into archives; name a WAD or a patch file.\n";
+            return false;
+        }
+        if (contents.holder == patchsource::Holder::Wad) {
+            int32_t lump = contents.patches.empty() ? -1 : contents.patches.front().position;
+            if (!parts.selector.empty()) {
+                std::string error;
+                const auto chosen = patchsource::Select(contents, parts.path, parts.selector, &error);
+                if (!chosen) return std::cerr << error << "\n", false;
+                lump = chosen->position;
+            }
+            return modPatchFiles::WritePatchIntoWad(program, parts.path, lump, wadfile::StampOf(bytes));
+        }
+    } else if (modUtil::LowerCase(out).ends_with(".wad")) {
+        const std::string empty = wadfile::EmptyWad();
+        if (!fileio::WriteFileAtomic(out, empty)) return std::cerr << "Cannot write " << out << ".\n", false;
+        return modPatchFiles::WritePatchIntoWad(program, out, -1, wadfile::StampOf(empty));
+    }
+    return modPatchFiles::WritePatch(program, out, info);
 }
 
 } // namespace
@@ -236,17 +303,20 @@ int Write(Program& program, const std::vector<std::string>& argv) {
     if (args.help) return std::cout << kWriteHelp << kEngineOption, kExitOk;
     if (args.positional.size() != 2) return Usage(kWriteHelp);
 
+    NamedPatch source;
+    if (const auto failed = ReadNamedPatch(args.positional[0], source)) return *failed;
     bool refused = false;
     if (const auto failed = LoadAndRead(program, args, &refused, nullptr)) return *failed;
     if (refused) return kExitRefused;
 
-    const std::map<std::string, std::string> probe = modPatchFiles::ProbePatchHeader(args.positional[0]);
+    const std::map<std::string, std::string> probe =
+        modPatchFiles::ProbePatchBytes(source.bytes, source.name);
     modPatchFiles::PatchInfoLines info;
     if (const auto iwad = probe.find("iwad"); iwad != probe.end()) info.iwad = iwad->second;
     if (const auto data = probe.find("datawad"); data != probe.end()) info.dataWad = data->second;
     const std::vector<std::string> leftOut = modPatchFiles::UnwritableStrings(program);
     for (const std::string& entry : leftOut) std::cerr << "Left out of [STRINGS]: " << entry << ".\n";
-    if (!modPatchFiles::WritePatch(program, args.positional[1], info)) return kExitRefused;
+    if (!WriteOut(program, args.positional[1], info)) return kExitRefused;
     return leftOut.empty() ? kExitOk : kExitRefused;
 }
 

@@ -3,6 +3,7 @@
 // Tests build their own, in a temporary folder. The layers below take the parts of it
 // they work on (EngineState, ResourceState).
 #include "config/clsConfiguration.h"
+#include "program/PatchSources.h"
 #include "resources/ResourceState.h"
 
 #include <functional>
@@ -17,6 +18,9 @@ struct Program : ResourceState {
 
     clsConfiguration programConfig;
     clsConfiguration iwadDetectConfig;
+
+    // The WAD or archive the patch was read from; Plain for a patch file of its own.
+    patchsource::PatchOrigin patchOrigin;
 
     // Called after the recent-file list changed (the main window rebuilds its menu).
     std::function<void()> recentFilesChanged;

@@ -3,16 +3,10 @@
 #include "core/ByteReader.h"
 #include "core/FileIO.h"
 #include "core/modUtil.h"
+#include "resources/WadDirectory.h"
 
 #include <algorithm>
 #include <limits>
-
-namespace {
-
-constexpr int64_t kHeaderSize = 12;
-constexpr int64_t kEntrySize = 16;
-
-} // namespace
 
 std::string clsWad::CleanLumpName(std::string_view name) {
     return modUtil::CleanName(name);
@@ -39,47 +33,28 @@ void clsWad::OpenWad(const std::string& fileName) {
     if (!*file) return;
     file->seekg(0, std::ios::end);
     const int64_t fileSize = static_cast<int64_t>(file->tellg());
-    if (fileSize < kHeaderSize) return;
+    if (fileSize < wadfile::kHeaderSize) return;
 
-    std::string header(kHeaderSize, '\0');
+    std::string header(wadfile::kHeaderSize, '\0');
     file->seekg(0);
-    if (!file->read(header.data(), kHeaderSize)) return;
-    ByteReader head(header);
-    const std::string tag(head.bytes(4));
-    const int32_t count = head.i32();
-    const int32_t dirOffset = head.i32();
-    if (tag != "IWAD" && tag != "PWAD") return;
+    if (!file->read(header.data(), wadfile::kHeaderSize)) return;
+    const auto head = wadfile::ParseHeader(header, fileSize);
+    if (!head) return;
 
-    // 64-bit arithmetic: count * 16 and offset + length cannot overflow here.
-    if (count < 0 || count > (fileSize - kHeaderSize) / kEntrySize) return;
-    const int64_t dirLength = int64_t{count} * kEntrySize;
-    if (dirOffset < 0 || int64_t{dirOffset} + dirLength > fileSize) return;
-
+    const int64_t dirLength = int64_t{head->count} * wadfile::kEntrySize;
     std::string dirBytes(static_cast<size_t>(dirLength), '\0');
-    file->seekg(dirOffset);
+    file->seekg(head->directoryOffset);
     if (dirLength > 0 && !file->read(dirBytes.data(), dirLength)) return;
+    auto directory = wadfile::ParseEntries(dirBytes, head->count, fileSize);
+    if (!directory) return;
 
-    std::vector<LumpEntry> directory;
-    directory.reserve(static_cast<size_t>(count));
-    ByteReader dir(dirBytes);
-    for (int32_t i = 0; i < count; ++i) {
-        LumpEntry entry;
-        entry.offset = dir.i32();
-        entry.size = dir.i32();
-        entry.name = std::string(dir.bytes(8));
-        if (entry.size < 0) return;
-        if (entry.size > 0 && (entry.offset < 0 || int64_t{entry.offset} + entry.size > fileSize)) return;
-        directory.push_back(std::move(entry));
-    }
-    if (!dir.ok()) return;
-
-    typeTag_ = tag;
-    directoryOffset_ = dirOffset;
-    lastLump_ = count - 1;
+    typeTag_ = head->tag;
+    directoryOffset_ = head->directoryOffset;
+    lastLump_ = head->count - 1;
     fileName_ = fileName;
     fileSize_ = fileSize;
     file_ = std::move(file);
-    directory_ = std::move(directory);
+    directory_ = std::move(*directory);
     cleanNames_.reserve(directory_.size());
     nameIndex_.reserve(directory_.size());
     for (int32_t i = 0; i <= lastLump_; ++i) {

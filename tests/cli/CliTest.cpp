@@ -1,10 +1,13 @@
 // zembrak3-cli run as a process, from a program folder of its own that holds the small
 // test engines as its shipped data.
 #include "patch/modPatchFiles.h"
+#include "resources/WadWriter.h"
 #include "support/RunProcess.h"
 #include "support/ShippedEngine.h"
 #include "support/SmallEngine.h"
 #include "support/TempDir.h"
+#include "support/WadBuilder.h"
+#include "support/ZipBuilder.h"
 
 #include <gtest/gtest.h>
 
@@ -208,6 +211,107 @@ TEST_F(CliTest, WriteCarriesTheInfoLinesAndUsesTheEnginesForm) {
     const ProcessResult failed = Run({"write", patch, dir.file("no/such/folder.deh")});
     EXPECT_EQ(1, failed.status);
     EXPECT_EQ(0u, failed.err.find("Could not write the patch file ")) << failed.err;
+}
+
+} // namespace
+
+namespace {
+
+struct CliWadTest : CliTest {
+    const std::string patch = kStart + "Thing 1\nHit points = 5\n";
+    const std::string other = kStart + "Thing 2\nHit points = 7\n";
+};
+
+TEST_F(CliWadTest, ReadsTheDehackedLumpsOfAWad) {
+    const std::string one = dir.write("one.wad", WadBuilder().lump("MAP01").lump("DEHACKED", patch).bytes());
+    const std::string two =
+        dir.write("two.wad", WadBuilder().lump("DEHACKED", patch).lump("DEHACKED", other).bytes());
+    const std::string none = dir.write("none.wad", WadBuilder("IWAD").lump("PLAYPAL", "x").bytes());
+    const std::string bare =
+        dir.write("bare.wad", WadBuilder().lump("DEHACKED", "Thing 1\nHit points = 9\n").bytes());
+    const struct {
+        std::string patch;
+        int status;
+        std::string out, err;
+    } cases[] = {
+        {one, 0, "thing\t1\tHit points\t5\n", ""},
+        {one + ":DEHACKED", 0, "thing\t1\tHit points\t5\n", ""},
+        {two + ":2", 0, "thing\t2\tHit points\t7\n", ""},
+        {two + ":1", 0, "thing\t1\tHit points\t5\n", ""},
+        {two, 2, "", two + " holds 2 patches; name one as " + two + ":N.\n"},
+        {two + ":3", 2, "", two + " holds 2 patches, not 3.\n"},
+        {none, 2, "", "The WAD file " + none + " holds no DEHACKED lump.\n"},
+        // A lump without the header lines is read as Import reads it.
+        {bare, 0, "thing\t1\tHit points\t9\n", ""},
+    };
+    for (const auto& c : cases) {
+        const ProcessResult r = Run({"dump", c.patch, "--engine", "small.cfg"});
+        EXPECT_EQ(c.status, r.status) << c.patch;
+        EXPECT_EQ(c.out, r.out) << c.patch;
+        EXPECT_EQ(c.err, r.err) << c.patch;
+    }
+    const ProcessResult check = Run({"check", two + ":2"});
+    EXPECT_EQ(0, check.status) << check.err;
+    EXPECT_EQ("engine: small.cfg\nok\n", check.out);
+}
+
+TEST_F(CliWadTest, WritesIntoAWadGivenAsOut) {
+    const std::string in = dir.write("p.deh", patch);
+    const std::string deh = dir.file("out.deh");
+    ASSERT_EQ(0, Run({"write", in, deh}).status);
+    const std::string saved = ReadAll(deh);
+
+    const std::string withLump =
+        WadBuilder().lump("MAP01", "map").lump("DEHACKED", other).lump("THINGS", "t").bytes();
+    const std::string withoutLump = WadBuilder().lump("MAP01", "map").bytes();
+    const struct {
+        const char* what;
+        std::string before; // empty: no file yet
+        size_t lump;        // where the patch ends up
+        size_t lumps;       // lumps afterwards
+    } cases[] = {
+        {"replaces the lump", withLump, 1, 3}, {"adds one", withoutLump, 1, 2}, {"new WAD", "", 0, 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string out = c.before.empty() ? dir.file("new.wad") : dir.write("out.wad", c.before);
+        const ProcessResult r = Run({"write", in, out});
+        ASSERT_EQ(0, r.status) << r.err;
+        const std::string after = ReadAll(out);
+        const auto image = wadfile::ParseWad(after);
+        ASSERT_TRUE(image);
+        ASSERT_EQ(c.lumps, image->lumps.size());
+        const LumpEntry& e = image->lumps[c.lump];
+        EXPECT_EQ(saved, after.substr(static_cast<size_t>(e.offset), static_cast<size_t>(e.size)))
+            << "the lump holds what a .deh save holds";
+        if (!c.before.empty()) {
+            const auto before = wadfile::ParseWad(c.before);
+            EXPECT_EQ("map", after.substr(static_cast<size_t>(image->lumps[0].offset), 3));
+            EXPECT_EQ(before->lumps[0].name, image->lumps[0].name);
+        }
+        EXPECT_EQ("thing\t1\tHit points\t5\n", Run({"dump", out}).out);
+    }
+    const std::string two =
+        dir.write("two.wad", WadBuilder().lump("DEHACKED", other).lump("DEHACKED", other).bytes());
+    ASSERT_EQ(0, Run({"write", in, two + ":2"}).status);
+    EXPECT_EQ("thing\t2\tHit points\t7\n", Run({"dump", two + ":1"}).out);
+    EXPECT_EQ("thing\t1\tHit points\t5\n", Run({"dump", two + ":2"}).out);
+}
+
+TEST_F(CliWadTest, ReadsAPatchInsideAnArchive) {
+    const std::string pk3 = dir.file("mod.pk3");
+    ASSERT_TRUE(WriteZip(pk3, {{"maps/", ""}, {"dehacked.deh", patch}, {"textures.txt", "x"}}));
+    const std::string nested = dir.file("nested.zip");
+    ASSERT_TRUE(WriteZip(
+        nested, {{"readme.txt", "hello"}, {"wads/mod.wad", WadBuilder().lump("DEHACKED", other).bytes()}}));
+    EXPECT_EQ("thing\t1\tHit points\t5\n", Run({"dump", pk3}).out);
+    EXPECT_EQ("thing\t1\tHit points\t5\n", Run({"dump", pk3 + ":dehacked.deh"}).out);
+    EXPECT_EQ("thing\t2\tHit points\t7\n", Run({"dump", nested}).out);
+    const ProcessResult broken = Run({"dump", dir.write("broken.pk3", "PK\3\4 but nothing more")});
+    EXPECT_EQ(2, broken.status);
+    EXPECT_NE(std::string::npos, broken.err.find("The archive cannot be read")) << broken.err;
+    const ProcessResult into = Run({"write", dir.write("p2.deh", patch), pk3});
+    EXPECT_EQ(1, into.status);
+    EXPECT_NE(std::string::npos, into.err.find("not written into archives")) << into.err;
 }
 
 } // namespace
