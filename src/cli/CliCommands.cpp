@@ -8,10 +8,12 @@
 #include "engine/TableFile.h"
 #include "patch/PatchDump.h"
 #include "patch/modPatchFiles.h"
+#include "program/EngineRuns.h"
 #include "program/PatchSources.h"
 #include "program/Program.h"
 #include "program/ProgramFiles.h"
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <iostream>
@@ -65,6 +67,7 @@ const char* kEngineOption =
     "A lump or archive file without the header line is always read so.\n";
 
 const char* kCheckHelp = "Usage: zembrak3-cli check PATCH [--engine CFG] [--import]\n"
+                         "                           [--in-engines [LIST]] [--timeout S] [--iwad IWAD]\n"
                          "\n"
                          "Reads the patch and prints the engine configuration used (\"engine: FILE\"),\n"
                          "what the reader passed over, one line each as \"line N: reason\", then \"ok\"\n"
@@ -87,15 +90,45 @@ const char* kWriteHelp = "Usage: zembrak3-cli write PATCH OUT [--engine CFG] [--
                          "for \"mod.wad:N\"), or into a new one added at the end; every other lump stays\n"
                          "as it was. A name ending in \".wad\" that does not exist yet becomes a new WAD.\n";
 
+const char* kInEnginesHelp =
+    "\n"
+    "--in-engines then loads the patch into the Doom engines installed (woof,\n"
+    "dsda-doom, crispy-doom, chocolate-doom, found on PATH), or those of LIST\n"
+    "(names separated by commas), headless, and prints what each said about it as\n"
+    "\"ENGINE: line N: text\", or that it is not installed, crashed or did not finish\n"
+    "within S seconds (30 by default). Without LIST only the engines that read the\n"
+    "patch's form run. The IWAD is --iwad, the patch's \"IWAD\" line, or the first of\n"
+    "doom2.wad, freedoom2.wad, doom.wad and freedoom1.wad in /usr/share/games/doom.\n"
+    "The last line is \"ok\", or \"complaints\" with exit status 1.\n";
+
 struct Arguments {
     std::vector<std::string> positional;
     std::optional<std::string> engine;
     bool import = false;
     bool help = false;
+    bool inEngines = false;
+    std::vector<std::string> engineList; // empty: every installed engine
+    int timeout = 30;
+    std::string iwad;
 };
 
+// "woof,chocolate-doom": the engines a check runs, or nullopt when a word is none.
+std::optional<std::vector<std::string>> EngineList(const std::string& word) {
+    std::vector<std::string> ids;
+    size_t pos = 0;
+    while (pos <= word.size()) {
+        size_t end = word.find(',', pos);
+        if (end == std::string::npos) end = word.size();
+        const std::string id = word.substr(pos, end - pos);
+        if (!engineruns::FindKnown(id)) return std::nullopt;
+        ids.push_back(id);
+        pos = end + 1;
+    }
+    return ids;
+}
+
 // False (after a message) on an unknown option or a missing option value.
-bool Parse(const std::vector<std::string>& args, bool takesEngine, Arguments& out) {
+bool Parse(const std::vector<std::string>& args, bool takesEngine, Arguments& out, bool checks = false) {
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
         if (a == "--help" || a == "-h") {
@@ -108,6 +141,22 @@ bool Parse(const std::vector<std::string>& args, bool takesEngine, Arguments& ou
             out.engine = args[++i];
         } else if (takesEngine && a == "--import") {
             out.import = true;
+        } else if (checks && a == "--in-engines") {
+            out.inEngines = true;
+            if (i + 1 < args.size())
+                if (const auto list = EngineList(args[i + 1])) {
+                    out.engineList = *list;
+                    ++i;
+                }
+        } else if (checks && (a == "--timeout" || a == "--iwad")) {
+            if (i + 1 >= args.size()) {
+                std::cerr << a << " needs a value.\n";
+                return false;
+            }
+            if (a == "--iwad")
+                out.iwad = args[++i];
+            else
+                out.timeout = std::max(1, static_cast<int>(modParse::LeadingNumber(args[++i])));
         } else if (a.size() > 1 && a[0] == '-') {
             std::cerr << "Unknown option " << a << ".\n";
             return false;
@@ -193,8 +242,9 @@ std::optional<int> ReadNamedPatch(const std::string& given, NamedPatch& out) {
 // Sets up the engine and reads the patch. The exit status when that did not succeed.
 std::optional<int> LoadAndRead(Program& program, Arguments& args, bool* refused,
                                std::vector<modPatchFiles::PatchDiagnostic>* diagnostics,
-                               bool announceEngine = false) {
-    NamedPatch patch;
+                               bool announceEngine = false, NamedPatch* read = nullptr) {
+    NamedPatch local;
+    NamedPatch& patch = read ? *read : local;
     if (const auto failed = ReadNamedPatch(args.positional[0], patch)) return failed;
     // Lumps are often written without the header lines; they are read as Import reads.
     if (patch.inHolder && !modPatchFiles::ProbePatchBytes(patch.bytes, patch.name).count("patchversion"))
@@ -217,6 +267,42 @@ std::optional<int> LoadAndRead(Program& program, Arguments& args, bool* refused,
                                               args.import ? modPatchFiles::ReadMode::Import
                                                           : modPatchFiles::ReadMode::Open);
     return std::nullopt;
+}
+
+int CheckInEngines(Program& program, const Arguments& args, const NamedPatch& patch) {
+    engineruns::PatchToCheck check;
+    check.bytes = patch.bytes;
+    check.form = engineruns::FormOf(program.engine);
+    const patchsource::NameParts parts = patchsource::SplitPatchName(args.positional[0]);
+    check.fileName = patch.inHolder ? "DEHACKED.deh" : fileio::FileNamePart(parts.path);
+    const auto probe = modPatchFiles::ProbePatchBytes(patch.bytes, patch.name);
+    const auto named = probe.find("iwad");
+    check.iwad = engineruns::FindIwad(!args.iwad.empty()     ? args.iwad
+                                      : named != probe.end() ? named->second
+                                                             : "");
+    if (patch.inHolder) {
+        std::string bytes;
+        modPatchFiles::ReadPatchFile(parts.path, bytes);
+        const auto image = wadfile::ParseWad(bytes);
+        if (image && image->header.tag == "IWAD")
+            check.iwad = parts.path;
+        else if (image)
+            check.files.push_back(parts.path);
+    }
+    if (check.iwad.empty()) {
+        std::cerr << "No IWAD to play the patch with; name one with --iwad.\n";
+        return kExitUsage;
+    }
+    const auto installed = engineruns::InstalledEngines({}, engineruns::EngineSearchPath());
+    bool complaints = false;
+    for (const engineruns::CheckRun& run :
+         engineruns::CheckInEngines(check, args.engineList, installed, args.timeout)) {
+        for (const std::string& line : engineruns::ReportLines(run)) std::cout << line << '\n';
+        complaints =
+            complaints || run.outcome != engineruns::CheckRun::Outcome::Ran || !run.complaints.empty();
+    }
+    std::cout << (complaints ? "complaints" : "ok") << '\n';
+    return complaints ? kExitRefused : kExitOk;
 }
 
 // Writes the patch to OUT: into a WAD there (its lump N for "mod.wad:N", else its first
@@ -272,16 +358,20 @@ int Engines(Program& program, const std::vector<std::string>& argv) {
 
 int Check(Program& program, const std::vector<std::string>& argv) {
     Arguments args;
-    if (!Parse(argv, true, args)) return Usage(kCheckHelp);
-    if (args.help) return std::cout << kCheckHelp << kEngineOption, kExitOk;
+    if (!Parse(argv, true, args, true)) return Usage(kCheckHelp);
+    if (args.help) return std::cout << kCheckHelp << kEngineOption << kInEnginesHelp, kExitOk;
     if (args.positional.size() != 1) return Usage(kCheckHelp);
 
     bool refused = false;
     std::vector<modPatchFiles::PatchDiagnostic> diagnostics;
-    if (const auto failed = LoadAndRead(program, args, &refused, &diagnostics, true)) return *failed;
+    NamedPatch patch;
+    if (const auto failed = LoadAndRead(program, args, &refused, &diagnostics, true, &patch)) return *failed;
     for (const auto& d : diagnostics) std::cout << "line " << d.line << ": " << d.reason << '\n';
-    std::cout << (refused ? "refused" : "ok") << '\n';
-    return refused ? kExitRefused : kExitOk;
+    if (refused || !args.inEngines) {
+        std::cout << (refused ? "refused" : "ok") << '\n';
+        return refused ? kExitRefused : kExitOk;
+    }
+    return CheckInEngines(program, args, patch);
 }
 
 int Dump(Program& program, const std::vector<std::string>& argv) {

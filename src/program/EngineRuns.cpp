@@ -118,6 +118,11 @@ int LocateComplaint(const std::string& complaint, const std::vector<std::string>
 
 } // namespace
 
+PatchForm FormOf(const EngineValues& engine) {
+    if (engine.fields == FieldSet::Mbf21) return PatchForm::Mbf21;
+    return engine.extendedMode ? PatchForm::Extended : PatchForm::Classic;
+}
+
 const std::vector<KnownEngine>& KnownEngines() {
     static const std::vector<KnownEngine> engines = {
         {"woof", {"woof", "woof-doom"}, true, true, true},
@@ -236,18 +241,18 @@ std::vector<Complaint> ChocolateComplaints(const std::string& engine, const std:
             complaints.push_back({engine, std::stoi(m[2]), m[3]});
             continue;
         }
-        const std::string lower = modUtil::LowerCase(line);
-        if (lower.find("error") != std::string::npos || lower.find("warning") != std::string::npos)
-            complaints.push_back({engine, 0, Trimmed(line)});
+        static const std::regex said("\\b(error|warning)\\b", std::regex::icase);
+        if (std::regex_search(line, said)) complaints.push_back({engine, 0, Trimmed(line)});
     }
     return complaints;
 }
 
 std::vector<Complaint> DehoutComplaints(const std::string& engine, const std::string& log,
                                         const std::string& patchBytes) {
-    static const std::regex complaint(
-        "invalid|could not|bad data|unmatched|not found|unknown|error|warning|expects no more|check your",
-        std::regex::icase);
+    // Whole words: "TERRORIST" in a thing's name is no error.
+    static const std::regex complaint("\\b(invalid|could not|bad data|unmatched|not "
+                                      "found|unknown|error|warning|expects no more|check your)\\b",
+                                      std::regex::icase);
     const std::vector<std::string> patch = Lines(patchBytes);
     std::vector<Complaint> complaints;
     int next = 1;      // the patch line the log has reached
@@ -329,6 +334,47 @@ CheckRun CheckInEngine(const InstalledEngine& engine, PatchForm form, const std:
         run.complaints = ChocolateComplaints(engine.id, printed, fileio::FileNamePart(patch));
     }
     return run;
+}
+
+std::vector<CheckRun> CheckInEngines(const PatchToCheck& patch, const std::vector<std::string>& ids,
+                                     const std::vector<InstalledEngine>& installed, int timeoutSeconds) {
+    std::vector<InstalledEngine> chosen;
+    if (ids.empty()) {
+        for (const InstalledEngine& e : installed)
+            if (const KnownEngine* known = FindKnown(e.id); known && Takes(*known, patch.form))
+                chosen.push_back(e);
+    } else {
+        for (const std::string& id : ids) {
+            const auto it = std::find_if(installed.begin(), installed.end(),
+                                         [&](const InstalledEngine& e) { return e.id == id; });
+            chosen.push_back(it == installed.end() ? InstalledEngine{id, {}} : *it);
+        }
+    }
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    static int serial = 0;
+    const fs::path scratch =
+        fs::temp_directory_path(ec) /
+        ("zembrak3-check-" + std::to_string(std::chrono::steady_clock::now().time_since_epoch().count()) +
+         "-" + std::to_string(serial++));
+    fs::create_directories(scratch, ec);
+    const std::string folder = scratch.string() + fileio::kSeparator;
+    const std::string file = folder + (patch.fileName.empty() ? std::string("patch.deh") : patch.fileName);
+    fileio::WriteFileAtomic(file, patch.bytes);
+    CheckSetup setup{patch.iwad, patch.files, folder, timeoutSeconds};
+    std::vector<CheckRun> runs;
+    for (const InstalledEngine& e : chosen)
+        runs.push_back(CheckInEngine(e, patch.form, file, patch.bytes, setup));
+    fs::remove_all(scratch, ec);
+    return runs;
+}
+
+std::string FindIwad(const std::string& named) {
+    if (fileio::FileExists(named)) return named;
+    for (const char* name : {"doom2.wad", "freedoom2.wad", "doom.wad", "freedoom1.wad"})
+        for (const char* folder : {"/usr/share/games/doom/", "/usr/local/share/games/doom/"})
+            if (fileio::FileExists(std::string(folder) + name)) return std::string(folder) + name;
+    return {};
 }
 
 std::vector<std::string> ReportLines(const CheckRun& run) {

@@ -2,6 +2,8 @@
 // Trying a patch in the Doom engines installed on the machine: finding them, the
 // command line that plays the patch, and headless runs that collect what each engine
 // says about it.
+#include "engine/EngineValues.h"
+
 #include <map>
 #include <optional>
 #include <string>
@@ -13,6 +15,7 @@ namespace engineruns {
 
 // What a patch needs from an engine.
 enum class PatchForm { Classic, Extended, Mbf21 };
+PatchForm FormOf(const EngineValues& engine);
 
 struct KnownEngine {
     const char* id;                       // as the user names it
@@ -89,6 +92,20 @@ std::vector<Complaint> ChocolateComplaints(const std::string& engine, const std:
                                            const std::string& patchName);
 std::vector<Complaint> DehoutComplaints(const std::string& engine, const std::string& log,
                                         const std::string& patchBytes);
+struct PatchToCheck {
+    std::string bytes;
+    std::string fileName; // of the patch file the engines read, as their complaints name it
+    PatchForm form = PatchForm::Classic;
+    std::string iwad;
+    std::vector<std::string> files;
+};
+// Runs every engine named in `ids` (all installed engines that take the patch's form
+// when empty) on the patch, in a throw-away folder that is removed afterwards.
+std::vector<CheckRun> CheckInEngines(const PatchToCheck& patch, const std::vector<std::string>& ids,
+                                     const std::vector<InstalledEngine>& installed, int timeoutSeconds);
+// `named` when it is a file, else the first of the usual IWADs that exists; "" if none.
+std::string FindIwad(const std::string& named);
+
 // "woof: line 12: text", or the outcome for one that did not run.
 std::vector<std::string> ReportLines(const CheckRun& run);
 

@@ -3,6 +3,10 @@
 // ".bak" copy that the program settings ask for.
 #include "patch/modPatchFiles.h"
 #include "program/Program.h"
+#include "resources/WadWriter.h"
+
+#include <cstdint>
+#include <optional>
 
 #include <string>
 

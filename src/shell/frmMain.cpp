@@ -6,6 +6,7 @@
 #include "engine/TableFile.h"
 #include "engine/modTables.h"
 #include "patch/modPatchFiles.h"
+#include "program/PatchSources.h"
 #include "program/Program.h"
 #include "program/ProgramFiles.h"
 #include "program/modConfig.h"
@@ -15,6 +16,7 @@
 #include "shell/clsCommonDialog.h"
 #include "shell/frmNewFile.h"
 #include "shell/frmReadReport.h"
+#include "shell/frmSelectLump.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -47,11 +49,12 @@ constexpr std::array<EditorCommand, kEditorCount> kEditorCommands{{
 constexpr int kPars = static_cast<int>(EditorSlot::Pars);
 
 const char* const kPatchFilter =
-    "All known file types|*.deh;*.bex|Dehacked files (*.deh)|*.deh|Extended Dehacked "
-    "files (*.bex)|*.bex|All files (*.*)|*.*";
+    "All known file types|*.deh;*.bex;*.wad;*.pk3;*.zip|Dehacked files (*.deh)|*.deh|Extended Dehacked "
+    "files (*.bex)|*.bex|WAD files (*.wad)|*.wad|Archives (*.pk3;*.zip)|*.pk3;*.zip|All files (*.*)|*.*";
 const char* const kImportFilter =
-    "Patch files (*.deh;*.bex;*.txt;*.lmp)|*.deh;*.bex;*.txt;*.lmp|Dehacked files (*.deh)|*.deh|Extended "
-    "Dehacked files (*.bex)|*.bex|Text files (*.txt)|*.txt|Lumps (*.lmp)|*.lmp|All files (*.*)|*.*";
+    "Patch files (*.deh;*.bex;*.txt;*.lmp;*.wad;*.pk3;*.zip)|*.deh;*.bex;*.txt;*.lmp;*.wad;*.pk3;*.zip|"
+    "Dehacked files (*.deh)|*.deh|Extended Dehacked files (*.bex)|*.bex|Text files (*.txt)|*.txt|Lumps "
+    "(*.lmp)|*.lmp|WAD files (*.wad)|*.wad|Archives (*.pk3;*.zip)|*.pk3;*.zip|All files (*.*)|*.*";
 const char* const kTableFilter = "Zembrak3 table files (*.tbl)|*.tbl|All files (*.*)|*.*";
 
 QAction* MakeAction(QObject* owner, const char* name, const QString& text,
@@ -381,6 +384,7 @@ void frmMain::nameUnsavedPatch(bool changed) {
     PatchValues& patch = program_.patch;
     patch.patchNamed = false;
     patch.patchChanged = changed;
+    program_.patchOrigin = {};
     patch.patchFileName = modUtil::GetSpecialFolder(1) + fileio::kSeparator +
                           (program_.engine.extendedMode ? "unnamed.bex" : "unnamed.deh");
 }
@@ -401,10 +405,46 @@ void frmMain::openFile(const std::string& filename) {
     if (!confirmDiscardChanges() || !newFile_) return;
     const std::string path = patchPathFor(filename, "Load patch file", kPatchFilter);
     if (path.empty()) return;
+    PatchInput input;
+    if (!readPatchInput(path, input)) return;
+    // A lump without the header lines is read as a file of any text is.
+    if (input.inHolder && !modPatchFiles::ProbePatchBytes(input.bytes, input.name).count("patchversion")) {
+        importPatchBytes(input);
+        return;
+    }
+    openPatchBytes(input);
+}
 
-    // A file that cannot be read probes as one without version lines and is refused so.
+bool frmMain::readPatchInput(const std::string& given, PatchInput& input) {
+    const patchsource::NameParts parts = patchsource::SplitPatchName(given);
+    // A file that cannot be read is taken as an empty one; the commands refuse it so.
     std::string bytes;
-    modPatchFiles::ReadPatchFile(path, bytes);
+    modPatchFiles::ReadPatchFile(parts.path, bytes);
+    const patchsource::Contents contents = patchsource::PatchesIn(parts.path, bytes);
+    if (contents.holder == patchsource::Holder::Plain) {
+        input = {given, std::move(bytes), {}, false};
+        return true;
+    }
+    std::optional<patchsource::PatchCandidate> chosen;
+    std::string error;
+    if (parts.selector.empty() && contents.error.empty() && contents.patches.size() > 1) {
+        const auto row = frmSelectLump::Choose(this, parts.path, contents.patches);
+        if (!row) return false;
+        chosen = contents.patches[*row];
+    } else {
+        chosen = patchsource::Select(contents, parts.path, parts.selector, &error);
+    }
+    if (!chosen) {
+        program_.ui->message(error, Icon::Exclamation);
+        return false;
+    }
+    input = {chosen->name, std::move(chosen->bytes), chosen->origin, true};
+    return true;
+}
+
+void frmMain::openPatchBytes(const PatchInput& input) {
+    const std::string& path = input.name;
+    const std::string& bytes = input.bytes;
     const std::map<std::string, std::string> probe = modPatchFiles::ProbePatchBytes(bytes, path);
     const auto number = [&](const char* key) {
         const auto it = probe.find(key);
@@ -428,6 +468,9 @@ void frmMain::openFile(const std::string& filename) {
     std::vector<modPatchFiles::PatchDiagnostic> diagnostics;
     if (!setUpPatch([&] { return modPatchFiles::ReadPatchBytes(program_, bytes, path, &diagnostics); }))
         return;
+    program_.patchOrigin = input.origin;
+    // A patch in an archive is read only: Save asks where to write it.
+    if (input.origin.holder == patchsource::Holder::Archive) program_.patch.patchNamed = false;
     showLoadedPatch();
     modConfig::AddRecentFile(program_, path);
     showReadReport(path, diagnostics);
@@ -437,9 +480,20 @@ void frmMain::importFile(const std::string& filename) {
     if (!confirmDiscardChanges() || !newFile_) return;
     const std::string path = patchPathFor(filename, "Import patch file", kImportFilter);
     if (path.empty()) return;
+    PatchInput input;
+    if (!readPatchInput(path, input)) return;
+    importPatchBytes(input);
+}
+
+void frmMain::importPatchBytes(const PatchInput& input) {
+    const std::string& path = input.name;
+    const std::string& bytes = input.bytes;
     // Refused before any engine is chosen for it.
-    std::string bytes;
-    std::string refusal = modPatchFiles::ReadPatchFile(path, bytes);
+    std::string refusal;
+    if (!input.inHolder) {
+        std::string unused;
+        refusal = modPatchFiles::ReadPatchFile(path, unused);
+    }
     if (refusal.empty()) refusal = modPatchFiles::ImportRefusal(bytes, path);
     if (!refusal.empty()) {
         program_.ui->message(refusal, Icon::Exclamation);
@@ -500,6 +554,8 @@ void frmMain::finishSave(const std::string& path, bool complete) {
 
 bool frmMain::save() {
     if (!program_.patch.patchNamed) return saveAs();
+    const patchsource::PatchOrigin& origin = program_.patchOrigin;
+    if (origin.holder == patchsource::Holder::Wad) return saveIntoWad(origin.path, origin.lump, origin.stamp);
     const std::string path = program_.patch.patchFileName;
     bool complete = true;
     if (!writePatchTo(path, complete)) return false;
@@ -508,14 +564,57 @@ bool frmMain::save() {
 }
 
 bool frmMain::saveAs() {
-    const char* filter = program_.engine.extendedMode
-                             ? "Extended Dehacked files (*.bex)|*.bex|All files (*.*)|*.*"
-                             : "Dehacked files (*.deh)|*.deh|All files (*.*)|*.*";
+    const char* filter =
+        program_.engine.extendedMode
+            ? "Extended Dehacked files (*.bex)|*.bex|WAD files (*.wad)|*.wad|All files (*.*)|*.*"
+            : "Dehacked files (*.deh)|*.deh|WAD files (*.wad)|*.wad|All files (*.*)|*.*";
     const std::string path = commonDialog_.saveFile(this, "Save patch file", filter);
     if (path.empty()) return false;
+    std::string bytes;
+    const bool exists = modPatchFiles::ReadPatchFile(path, bytes).empty();
+    if (exists && patchsource::HolderOf(bytes) == patchsource::Holder::Wad) {
+        const auto lump = modPatchFiles::DehackedLumpOf(program_, path);
+        return lump && saveIntoWad(path, *lump, wadfile::StampOf(bytes));
+    }
+    if (!exists && modUtil::LowerCase(path).ends_with(".wad")) {
+        const std::string empty = wadfile::EmptyWad();
+        std::string error;
+        if (!fileio::WriteFileAtomic(path, empty, &error)) {
+            program_.ui->message("Could not write the WAD file " + path + ".\n" + error, Icon::Exclamation);
+            return false;
+        }
+        return saveIntoWad(path, -1, wadfile::StampOf(empty));
+    }
     bool complete = true;
     if (!writePatchTo(path, complete)) return false;
+    program_.patchOrigin = {};
     finishSave(path, complete);
+    return true;
+}
+
+bool frmMain::saveIntoWad(const std::string& wad, int32_t lump,
+                          const std::optional<wadfile::FileStamp>& expected) {
+    // Texts the patch cannot hold are asked about as for a patch file.
+    const std::vector<std::string> leftOut = modPatchFiles::UnwritableStrings(program_);
+    if (!leftOut.empty()) {
+        std::string list;
+        for (const std::string& entry : leftOut) list += "\n" + entry;
+        if (program_.ui->message("These texts cannot be written to the [STRINGS] section as they are:\n" +
+                                     list + "\n\nSave the patch without them?",
+                                 Icon::Question, Buttons::YesNo) != Answer::Yes)
+            return false;
+    }
+    if (!modPatchFiles::WritePatchIntoWad(program_, wad, lump, expected)) return false;
+    // The lump the patch is in now, and the WAD as written, for the next Save.
+    std::string bytes;
+    modPatchFiles::ReadPatchFile(wad, bytes);
+    const patchsource::Contents contents = patchsource::PatchesIn(wad, bytes);
+    const patchsource::PatchCandidate* placed = nullptr;
+    for (const auto& c : contents.patches)
+        if (lump < 0 ? &c == &contents.patches.back() : c.position == lump) placed = &c;
+    if (!placed) return false;
+    program_.patchOrigin = placed->origin;
+    finishSave(placed->name, leftOut.empty());
     return true;
 }
 

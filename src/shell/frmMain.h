@@ -6,9 +6,11 @@
 #include <QPointer>
 
 #include "patch/modPatchFiles.h"
+#include "program/PatchSources.h"
 
 #include <array>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -84,6 +86,20 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // A patch as Open and Import take it: a file's bytes, or a patch inside a WAD or an
+    // archive, chosen by the user when there are several.
+    struct PatchInput {
+        std::string name;
+        std::string bytes;
+        patchsource::PatchOrigin origin;
+        bool inHolder = false;
+    };
+    // False (after a message, or a cancelled choice) when `given` yields no patch.
+    bool readPatchInput(const std::string& given, PatchInput& input);
+    void openPatchBytes(const PatchInput& input);
+    void importPatchBytes(const PatchInput& input);
+    // Saves into the WAD the patch came from, or into the WAD Save as chose.
+    bool saveIntoWad(const std::string& wad, int32_t lump, const std::optional<wadfile::FileStamp>& expected);
     void createActions();
     void createMenus();
     void createToolBars();

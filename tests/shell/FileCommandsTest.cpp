@@ -146,7 +146,7 @@ TEST(FileCommands, SaveAsThenSaveWritesTheSameFileAndListsItOnce) {
     const auto& shown = world.files().shown()[0];
     EXPECT_TRUE(shown.save);
     EXPECT_EQ("Save patch file", shown.title);
-    EXPECT_EQ("Dehacked files (*.deh)|*.deh|All files (*.*)|*.*", shown.filter);
+    EXPECT_EQ("Dehacked files (*.deh)|*.deh|WAD files (*.wad)|*.wad|All files (*.*)|*.*", shown.filter);
     EXPECT_TRUE(shown.overwritePrompt);
     ASSERT_TRUE(fileio::FileExists(path)); // typed without extension, written as typed
     EXPECT_EQ("Zembrak3 - [" + path + "] - Normal mode", Caption(world));
@@ -209,7 +209,8 @@ TEST(FileCommands, SaveAsOfAnExtendedPatchOffersTheExtendedFilter) {
     world.files().answer(""); // cancelled
     world.trigger("FileSaveAs");
     ASSERT_EQ(1u, world.files().shown().size());
-    EXPECT_EQ("Extended Dehacked files (*.bex)|*.bex|All files (*.*)|*.*", world.files().shown()[0].filter);
+    EXPECT_EQ("Extended Dehacked files (*.bex)|*.bex|WAD files (*.wad)|*.wad|All files (*.*)|*.*",
+              world.files().shown()[0].filter);
     EXPECT_FALSE(world.program().patch.patchNamed);
 }
 
@@ -464,10 +465,10 @@ TEST(FileCommands, StartupDialogHandsNewAndOpenToTheMainWindow) {
     ASSERT_TRUE(other.app->Main({}));
     ASSERT_EQ(1u, other.files().shown().size());
     EXPECT_EQ("Load patch file", other.files().shown()[0].title);
-    EXPECT_EQ(
-        "All known file types|*.deh;*.bex|Dehacked files (*.deh)|*.deh|Extended Dehacked files (*.bex)|*.bex|"
-        "All files (*.*)|*.*",
-        other.files().shown()[0].filter);
+    EXPECT_EQ("All known file types|*.deh;*.bex;*.wad;*.pk3;*.zip|Dehacked files (*.deh)|*.deh|Extended "
+              "Dehacked files "
+              "(*.bex)|*.bex|WAD files (*.wad)|*.wad|Archives (*.pk3;*.zip)|*.pk3;*.zip|All files (*.*)|*.*",
+              other.files().shown()[0].filter);
 
     // A double-click on a recent file hides the dialog and opens that file.
     ShellWorld third;
@@ -607,10 +608,11 @@ TEST(FileCommands, ImportTakesAHeaderlessLumpIntoTheRecommendedEngineAsANewPatch
     const auto& shown = world.files().shown();
     ASSERT_EQ(1u, shown.size());
     EXPECT_EQ("Import patch file", shown[0].title);
-    EXPECT_EQ("Patch files (*.deh;*.bex;*.txt;*.lmp)|*.deh;*.bex;*.txt;*.lmp|Dehacked files (*.deh)|*.deh|"
-              "Extended Dehacked files (*.bex)|*.bex|Text files (*.txt)|*.txt|Lumps (*.lmp)|*.lmp|"
-              "All files (*.*)|*.*",
-              shown[0].filter);
+    EXPECT_EQ(
+        "Patch files (*.deh;*.bex;*.txt;*.lmp;*.wad;*.pk3;*.zip)|*.deh;*.bex;*.txt;*.lmp;*.wad;*.pk3;*.zip|"
+        "Dehacked files (*.deh)|*.deh|Extended Dehacked files (*.bex)|*.bex|Text files (*.txt)|*.txt|"
+        "Lumps (*.lmp)|*.lmp|WAD files (*.wad)|*.wad|Archives (*.pk3;*.zip)|*.pk3;*.zip|All files (*.*)|*.*",
+        shown[0].filter);
     EXPECT_EQ("Test Extended", p.engine.engineName);
     EXPECT_EQ("Armor!", p.patchTables.strings[0].text);
     EXPECT_EQ(p.defaultTables.things, p.patchTables.things) << "nothing of the former patch is left";

@@ -17,6 +17,10 @@ public:
     // Expects a message with exactly this text (icon and buttons checked too).
     ScriptedUserInterface& expectMessage(const std::string& text, Icon icon, Buttons buttons = Buttons::OK,
                                          Answer answer = Answer::OK);
+    // Expects a message whose text starts with `start` (for texts that name temporary files).
+    ScriptedUserInterface& expectMessageStartingWith(const std::string& start, Icon icon,
+                                                     Buttons buttons = Buttons::OK,
+                                                     Answer answer = Answer::OK);
     // Expects an input box with this prompt; nullopt answers cancel.
     ScriptedUserInterface& expectInput(const std::string& prompt, std::optional<std::string> answer,
                                        const std::string& title = {}, const std::string& initial = {});
@@ -34,6 +38,7 @@ public:
 private:
     struct Expectation {
         bool isInput = false;
+        bool prefix = false;
         std::string text;
         Icon icon = Icon::None;
         Buttons buttons = Buttons::OK;
