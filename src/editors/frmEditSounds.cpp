@@ -93,6 +93,15 @@ frmEditSounds::frmEditSounds(Program& program, frmMain& main, EditorLinks& links
     connect(lvwSounds, &QAbstractItemView::doubleClicked, this,
             [this](const QModelIndex& index) { startEditSound(index.row()); });
 
+    lvwSounds->setToolTip("Double-click a sound to edit it; right-click a sound to play it");
+    cmdPlay = new QPushButton("&Play", this);
+    cmdPlay->setObjectName("cmdPlay");
+    cmdPlay->setToolTip("Play the selected sound (right-click a sound in the list to play it too)");
+    cmdPlay->setAutoDefault(false);
+    connect(cmdPlay, &QPushButton::clicked, this, [this] {
+        if (const std::optional<int32_t> sound = selectedSound()) modSound::PlaySoundLump(program_, *sound);
+    });
+
     cmdRestore = new QPushButton("&Restore", this);
     cmdRestore->setObjectName("cmdRestore");
     cmdRestore->setToolTip("Restore the selected sound(s)");
@@ -104,6 +113,7 @@ frmEditSounds::frmEditSounds(Program& program, frmMain& main, EditorLinks& links
     auto* buttons = new QHBoxLayout;
     buttons->setContentsMargins(0, 12, 18, 12);
     buttons->addStretch(1);
+    buttons->addWidget(cmdPlay);
     buttons->addWidget(cmdRestore);
     auto* root = new QVBoxLayout(this);
     root->setContentsMargins(0, 0, 0, 0);

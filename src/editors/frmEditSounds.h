@@ -35,5 +35,6 @@ private:
 
     SoundListModel* model_;
     QTableView* lvwSounds;
+    QPushButton* cmdPlay;
     QPushButton* cmdRestore;
 };
