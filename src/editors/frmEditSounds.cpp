@@ -2,6 +2,7 @@
 
 #include "core/modUtil.h"
 #include "editors/EditorFields.h"
+#include "editors/SearchBox.h"
 #include "editors/SoundListModel.h"
 #include "editors/SoundProperties.h"
 #include "program/Program.h"
@@ -94,6 +95,9 @@ frmEditSounds::frmEditSounds(Program& program, frmMain& main, EditorLinks& links
             [this](const QModelIndex& index) { startEditSound(index.row()); });
 
     lvwSounds->setToolTip("Double-click a sound to edit it; right-click a sound to play it");
+    txtSearch = new SearchBox("txtSearch", this);
+    txtSearch->narrows(lvwSounds, [](int row) { return row; });
+    editors::AddListGoTo(this, program_, "sound", txtSearch, lvwSounds, 0);
     cmdPlay = new QPushButton("&Play", this);
     cmdPlay->setObjectName("cmdPlay");
     cmdPlay->setToolTip("Play the selected sound (right-click a sound in the list to play it too)");
@@ -118,6 +122,7 @@ frmEditSounds::frmEditSounds(Program& program, frmMain& main, EditorLinks& links
     auto* root = new QVBoxLayout(this);
     root->setContentsMargins(0, 0, 0, 0);
     root->setSpacing(0);
+    root->addWidget(txtSearch);
     root->addWidget(lvwSounds, 1);
     root->addLayout(buttons);
 

@@ -1,6 +1,7 @@
 #include "editors/frmEditStrings.h"
 
 #include "editors/EditorFields.h"
+#include "editors/SearchBox.h"
 #include "editors/StringListModel.h"
 #include "engine/modTables.h"
 #include "program/Program.h"
@@ -55,6 +56,10 @@ frmEditStrings::frmEditStrings(Program& program, frmMain& main, EditorLinks& lin
     auto* root = new QVBoxLayout(this);
     root->setContentsMargins(0, 0, 0, 0);
     root->setSpacing(12);
+    txtSearch = new SearchBox("txtSearch", this);
+    txtSearch->narrows(lvwStrings, [](int row) { return row; });
+    editors::AddListGoTo(this, program_, "string", txtSearch, lvwStrings, 0);
+    root->addWidget(txtSearch);
     root->addWidget(lvwStrings, 1);
     root->addLayout(buttons);
 

@@ -4,6 +4,7 @@
 #include "editors/EditorFields.h"
 #include "editors/FlagTree.h"
 #include "editors/NameLabel.h"
+#include "editors/SearchBox.h"
 #include "editors/StatePreview.h"
 #include "engine/Flags.h"
 #include "engine/StateChain.h"
@@ -155,6 +156,14 @@ frmEditThings::frmEditThings(Program& program, frmMain& main, EditorLinks& links
     connect(cmbPreviewChain, &QComboBox::activated, this, [this] { showPreview(); });
     preview_ = new StatePreview(program_, picThing, this);
 
+    // The search narrows the drop-down; things are numbered from 1.
+    txtSearch = new SearchBox("txtSearch", this);
+    const auto current = [this] { return cmbThingNames->currentIndex(); };
+    const auto select = [this](int row) { cmbThingNames->setCurrentIndex(row); };
+    txtSearch->narrows(
+        cmbThingNames->view(), [](int row) { return row + 1; }, current, select);
+    editors::AddListGoTo(this, program_, "thing", txtSearch, cmbThingNames->view(), 1, select);
+
     buildLayout();
     loaded(cmbThingNames);
 }
@@ -232,6 +241,7 @@ void frmEditThings::buildLayout() {
     columns->addWidget(flags, 1);
 
     auto* top = new QHBoxLayout;
+    top->addWidget(txtSearch);
     top->addWidget(cmbThingNames, 1);
     top->addWidget(cmdRename);
     top->addWidget(cmdRestore);

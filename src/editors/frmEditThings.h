@@ -14,6 +14,7 @@
 class FlagTree;
 class PictureBox;
 class QComboBox;
+class SearchBox;
 class StatePreview;
 class QGroupBox;
 class QHBoxLayout;
@@ -83,6 +84,7 @@ private:
 
     int32_t currentThing_ = -1;
 
+    SearchBox* txtSearch;
     QComboBox* cmbThingNames;
     std::array<QLabel*, 9> numberLabels_{};
     std::array<QLineEdit*, 9> numberFields_{};

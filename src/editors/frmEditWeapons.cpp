@@ -3,6 +3,7 @@
 #include "editors/EditorFields.h"
 #include "editors/FlagTree.h"
 #include "editors/NameLabel.h"
+#include "editors/SearchBox.h"
 #include "engine/Flags.h"
 #include "program/Program.h"
 #include "shell/Latin1.h"
@@ -47,6 +48,9 @@ frmEditWeapons::frmEditWeapons(Program& program, frmMain& main, EditorLinks& lin
         updateForm();
     });
     connect(lstWeapons, &QListWidget::itemDoubleClicked, this, [this] { rename(); });
+    txtSearch = new SearchBox("txtSearch", this);
+    txtSearch->narrows(lstWeapons, [](int row) { return row; });
+    editors::AddListGoTo(this, program_, "weapon", txtSearch, lstWeapons, 0);
 
     cmbAmmoType = new QComboBox(this);
     cmbAmmoType->setObjectName("cmbAmmoType");
@@ -117,6 +121,7 @@ void frmEditWeapons::buildLayout() {
     right_ = right;
 
     auto* root = new QHBoxLayout(this);
+    root->addWidget(txtSearch);
     root->addWidget(lstWeapons, 1);
     root->addLayout(right);
 

@@ -4,17 +4,27 @@
 
 #include "editors/DuplicateDialog.h"
 #include "editors/StatePreview.h"
+#include "editors/frmEditSounds.h"
 #include "editors/frmEditStates.h"
+#include "editors/frmEditStrings.h"
 #include "editors/frmEditThings.h"
+#include "editors/frmEditWeapons.h"
+#include "editors/frmSelectAction.h"
+#include "editors/frmSelectSprite.h"
+#include "editors/frmSelectState.h"
 #include "engine/StateChain.h"
 #include "shell/PictureBox.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
+#include <QListView>
 #include <QPushButton>
+#include <QTableView>
 #include <QTreeView>
 
+#include <cctype>
+#include <functional>
 #include <utility>
 #include <vector>
 
@@ -56,6 +66,134 @@ std::vector<std::pair<int32_t, int32_t>> Played(StatePreview& preview, size_t st
         }
     }
     return shown;
+}
+
+bool RowHidden(QAbstractItemView* list, int row) {
+    if (auto* table = qobject_cast<QTableView*>(list)) return table->isRowHidden(row);
+    if (auto* tree = qobject_cast<QTreeView*>(list)) return tree->isRowHidden(row, {});
+    return qobject_cast<QListView*>(list)->isRowHidden(row);
+}
+std::vector<int> ShownRows(QAbstractItemView* list) {
+    std::vector<int> rows;
+    for (int row = 0; row < list->model()->rowCount(); ++row)
+        if (!RowHidden(list, row)) rows.push_back(row);
+    return rows;
+}
+bool Holds(const std::string& text, const std::string& part) {
+    const auto lower = [](std::string t) {
+        for (char& c : t) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        return t;
+    };
+    return lower(text).find(lower(part)) != std::string::npos;
+}
+// The rows whose name holds `part`.
+std::vector<int> Named(const std::vector<std::string>& names, const std::string& part) {
+    std::vector<int> rows;
+    for (size_t row = 0; row < names.size(); ++row)
+        if (Holds(names[row], part)) rows.push_back(static_cast<int>(row));
+    return rows;
+}
+
+TEST(Search, EveryLongListAndSelectorNarrowsToWhatIsTypedAndEscapeBringsItBack) {
+    ShellWorld world(true);
+    StartWithNewPatch(world, kDoomRow);
+    const EngineTables& t = world.program().patchTables;
+    std::vector<std::string> texts;
+    for (const StringRecord& r : t.strings) texts.push_back(r.text);
+    struct Case {
+        QWidget* window;
+        QAbstractItemView* list;
+        const char* typed;
+        std::vector<int> shown;
+        std::function<int()> current; // the entry the window shows, when it follows the list
+    };
+    auto* things = Find<QComboBox>(&Things(world), "cmbThingNames");
+    auto* weapons = world.app->weaponEditor()->findChild<QListWidget*>("lstWeapons");
+    const std::vector<Case> cases{
+        {&Things(world), things->view(), "imp", Named(t.thingNames, "imp"),
+         [things] { return things->currentIndex(); }},
+        {&Things(world),
+         things->view(),
+         "12",
+         {11, 119, 120, 121, 122, 123, 124, 125, 126, 127, 128},
+         {}}, // "Thing 12"
+        {world.app->soundEditor(),
+         world.app->soundEditor()->findChild<QTableView*>("lvwSounds"),
+         "PIST",
+         Named(t.soundNames, "pist"),
+         {}},
+        {world.app->stringEditor(),
+         world.app->stringEditor()->findChild<QTreeView*>("lvwStrings"),
+         "megaarmor",
+         Named(texts, "megaarmor"),
+         {}},
+        {world.app->weaponEditor(), weapons, "gun", Named(t.weaponNames, "gun"),
+         [weapons] { return weapons->currentRow(); }},
+        {world.app->stateSelector(),
+         world.app->stateSelector()->findChild<QTreeView*>("lvwSelectStates"),
+         "TROO",
+         [] {
+             std::vector<int> imp;
+             for (int s = 442; s <= 474; ++s) imp.push_back(s);
+             return imp;
+         }(),
+         {}},
+        {world.app->spriteSelector(),
+         world.app->spriteSelector()->findChild<QListWidget*>("lstSprites"),
+         "troo",
+         Named(t.spriteNames, "troo"),
+         {}},
+        {world.app->actionSelector(),
+         world.app->actionSelector()->findChild<QListWidget*>("lstActions"),
+         "FireCGun",
+         {},
+         {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.window->objectName().toStdString()) + " " + c.typed);
+        ASSERT_NE(nullptr, c.list);
+        auto* search = Find<QLineEdit>(c.window, "txtSearch");
+        const int rows = c.list->model()->rowCount();
+        QTest::keyClicks(search, c.typed);
+        const std::vector<int> shown = ShownRows(c.list);
+        if (c.shown.empty()) {
+            ASSERT_EQ(1u, shown.size()); // the one action of that name
+            EXPECT_EQ("FireCGun", c.list->model()->index(shown[0], 0).data().toString().toStdString());
+        } else {
+            EXPECT_EQ(c.shown, shown);
+        }
+        if (c.current) EXPECT_EQ(shown.front(), c.current());
+        QTest::keyClick(search, Qt::Key_Escape);
+        EXPECT_TRUE(search->text().isEmpty());
+        EXPECT_EQ(static_cast<size_t>(rows), ShownRows(c.list).size());
+    }
+    EXPECT_FALSE(SaveEnabled(world));
+}
+
+TEST(Search, CtrlGSelectsAnEntryOfAnyListScrolledIntoView) {
+    ShellWorld world(true);
+    StartWithNewPatch(world, kDoomRow);
+    world.trigger("ViewSoundEditor");
+    world.main().activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&world.main()));
+    auto* sounds = world.app->soundEditor()->findChild<QTableView*>("lvwSounds");
+    QTest::keyClicks(Find<QLineEdit>(world.app->soundEditor(), "txtSearch"), "pistol");
+    sounds->setFocus();
+    world.ui.expectInput("Go to sound number:", "90", "Go to");
+    QTest::keyClick(sounds, Qt::Key_G, Qt::ControlModifier);
+    world.ui.verify();
+    EXPECT_EQ(90, sounds->currentIndex().row());
+    EXPECT_FALSE(RowHidden(sounds, 90)); // the search gave way
+    EXPECT_TRUE(sounds->viewport()->rect().contains(sounds->visualRect(sounds->model()->index(90, 0))));
+
+    ShowThing(world, 0);
+    auto* things = Find<QComboBox>(&Things(world), "cmbThingNames");
+    things->setFocus();
+    world.ui.expectInput("Go to thing number:", "12", "Go to");
+    QTest::keyClick(things, Qt::Key_G, Qt::ControlModifier);
+    world.ui.verify();
+    EXPECT_EQ(kImp, Things(world).currentThing()); // "Thing 12" is the imp
+    EXPECT_FALSE(SaveEnabled(world));
 }
 
 TEST(Duplicate, TheDialogSaysWhereTheImpGoesAndDuplicateStoresIt) {
