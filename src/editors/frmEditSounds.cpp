@@ -1,6 +1,7 @@
 #include "editors/frmEditSounds.h"
 
 #include "core/modUtil.h"
+#include "editors/ClipboardKeys.h"
 #include "editors/EditorFields.h"
 #include "editors/SearchBox.h"
 #include "editors/SoundListModel.h"
@@ -131,6 +132,19 @@ frmEditSounds::frmEditSounds(Program& program, frmMain& main, EditorLinks& links
         lvwSounds->setColumnWidth(column,
                                   kColumnChars[static_cast<size_t>(column)] * charWidth + kColumnPadding);
 
+    editors::AddCopyPaste(
+        this, program_, modPatchFiles::EntryKind::Sounds,
+        [list = lvwSounds] {
+            std::vector<int32_t> rows;
+            for (const QModelIndex& index : list->selectionModel()->selectedRows())
+                rows.push_back(index.row());
+            std::sort(rows.begin(), rows.end());
+            return rows;
+        },
+        [this] {
+            fillStaticData();
+            stored(PatchTable::Sounds, -1);
+        });
     loaded(lvwSounds);
     if (QMdiSubWindow* shown = frame()) shown->resize(kInitialSize);
 }

@@ -3,6 +3,7 @@
 #include "core/TextEscapes.h"
 #include "core/modParse.h"
 #include "core/modUtil.h"
+#include "editors/ClipboardKeys.h"
 #include "editors/EditorFields.h"
 #include "editors/FlagTree.h"
 #include "editors/SearchBox.h"
@@ -86,6 +87,13 @@ frmEditStates::frmEditStates(Program& program, frmMain& main, EditorLinks& links
     listed_->setSourceModel(model_);
     buildControls();
     buildLayout();
+    editors::AddCopyPaste(
+        this, program_, modPatchFiles::EntryKind::States, [this] { return selectedStates(); },
+        [this] {
+            model_->statesChanged(0, LastIndex(program_.patchTables.states.size()));
+            stored(PatchTable::States, -1);
+            showSelection();
+        });
     loaded(lvwStates);
 }
 

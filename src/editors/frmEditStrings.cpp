@@ -1,5 +1,6 @@
 #include "editors/frmEditStrings.h"
 
+#include "editors/ClipboardKeys.h"
 #include "editors/EditorFields.h"
 #include "editors/SearchBox.h"
 #include "editors/StringListModel.h"
@@ -64,6 +65,19 @@ frmEditStrings::frmEditStrings(Program& program, frmMain& main, EditorLinks& lin
     root->addLayout(buttons);
 
     updateStringList();
+    editors::AddCopyPaste(
+        this, program_, modPatchFiles::EntryKind::Strings,
+        [list = lvwStrings] {
+            std::vector<int32_t> rows;
+            for (const QModelIndex& index : list->selectionModel()->selectedRows())
+                rows.push_back(index.row());
+            std::sort(rows.begin(), rows.end());
+            return rows;
+        },
+        [this] {
+            model_->stringChanged(-1);
+            stored(PatchTable::Strings, -1);
+        });
     loaded(lvwStrings);
 }
 

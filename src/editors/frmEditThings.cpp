@@ -1,5 +1,6 @@
 #include "editors/frmEditThings.h"
 
+#include "editors/ClipboardKeys.h"
 #include "editors/DuplicateDialog.h"
 #include "editors/EditorFields.h"
 #include "editors/FlagTree.h"
@@ -164,6 +165,13 @@ frmEditThings::frmEditThings(Program& program, frmMain& main, EditorLinks& links
         cmbThingNames->view(), [](int row) { return row + 1; }, current, select);
     editors::AddListGoTo(this, program_, "thing", txtSearch, cmbThingNames->view(), 1, select);
 
+    editors::AddCopyPaste(
+        this, program_, modPatchFiles::EntryKind::Things,
+        [this] { return currentThing_ >= 0 ? std::vector<int32_t>{currentThing_} : std::vector<int32_t>{}; },
+        [this] {
+            stored(currentThing_);
+            updateForm();
+        });
     buildLayout();
     loaded(cmbThingNames);
 }

@@ -1,5 +1,6 @@
 #include "editors/frmEditWeapons.h"
 
+#include "editors/ClipboardKeys.h"
 #include "editors/EditorFields.h"
 #include "editors/FlagTree.h"
 #include "editors/NameLabel.h"
@@ -76,6 +77,15 @@ frmEditWeapons::frmEditWeapons(Program& program, frmMain& main, EditorLinks& lin
     cmdRestore = makeButton("cmdRestore", "&Restore", "Restore the current weapon", [this] { restore(); });
 
     buildLayout();
+    editors::AddCopyPaste(
+        this, program_, modPatchFiles::EntryKind::Weapons,
+        [this] {
+            return currentWeapon_ >= 0 ? std::vector<int32_t>{currentWeapon_} : std::vector<int32_t>{};
+        },
+        [this] {
+            stored(currentWeapon_);
+            updateForm();
+        });
     loaded(lstWeapons);
 }
 

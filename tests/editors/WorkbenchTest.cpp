@@ -3,6 +3,7 @@
 #include "EditorTesting.h"
 
 #include "editors/DuplicateDialog.h"
+#include "editors/StateListModel.h"
 #include "editors/StatePreview.h"
 #include "editors/frmEditSounds.h"
 #include "editors/frmEditStates.h"
@@ -13,9 +14,13 @@
 #include "editors/frmSelectSprite.h"
 #include "editors/frmSelectState.h"
 #include "engine/StateChain.h"
+#include "patch/PatchClipboard.h"
 #include "shell/PictureBox.h"
+#include "shell/frmReadReport.h"
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QLabel>
 #include <QListView>
@@ -97,6 +102,9 @@ std::vector<int> Named(const std::vector<std::string>& names, const std::string&
 TEST(Search, EveryLongListAndSelectorNarrowsToWhatIsTypedAndEscapeBringsItBack) {
     ShellWorld world(true);
     StartWithNewPatch(world, kDoomRow);
+    world.trigger("ViewThingEditor");
+    world.main().activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&world.main()));
     const EngineTables& t = world.program().patchTables;
     std::vector<std::string> texts;
     for (const StringRecord& r : t.strings) texts.push_back(r.text);
@@ -154,6 +162,7 @@ TEST(Search, EveryLongListAndSelectorNarrowsToWhatIsTypedAndEscapeBringsItBack) 
         ASSERT_NE(nullptr, c.list);
         auto* search = Find<QLineEdit>(c.window, "txtSearch");
         const int rows = c.list->model()->rowCount();
+        search->setFocus(); // typed where the user types
         QTest::keyClicks(search, c.typed);
         const std::vector<int> shown = ShownRows(c.list);
         if (c.shown.empty()) {
@@ -162,7 +171,9 @@ TEST(Search, EveryLongListAndSelectorNarrowsToWhatIsTypedAndEscapeBringsItBack) 
         } else {
             EXPECT_EQ(c.shown, shown);
         }
-        if (c.current) EXPECT_EQ(shown.front(), c.current());
+        if (c.current) {
+            EXPECT_EQ(shown.front(), c.current());
+        }
         QTest::keyClick(search, Qt::Key_Escape);
         EXPECT_TRUE(search->text().isEmpty());
         EXPECT_EQ(static_cast<size_t>(rows), ShownRows(c.list).size());
@@ -177,7 +188,10 @@ TEST(Search, CtrlGSelectsAnEntryOfAnyListScrolledIntoView) {
     world.main().activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&world.main()));
     auto* sounds = world.app->soundEditor()->findChild<QTableView*>("lvwSounds");
-    QTest::keyClicks(Find<QLineEdit>(world.app->soundEditor(), "txtSearch"), "pistol");
+    auto* search = Find<QLineEdit>(world.app->soundEditor(), "txtSearch");
+    search->setFocus();
+    QTest::keyClicks(search, "pistol");
+    ASSERT_EQ("pistol", search->text().toStdString());
     sounds->setFocus();
     world.ui.expectInput("Go to sound number:", "90", "Go to");
     QTest::keyClick(sounds, Qt::Key_G, Qt::ControlModifier);
@@ -355,6 +369,58 @@ TEST(ThingPreview, ShowsTheSpawnStateAndPlaysTheChosenChain) {
     Find<QComboBox>(&editor, "cmbThingNames")->setCurrentIndex(1);
     EXPECT_FALSE(preview.playing());
     EXPECT_EQ(world.program().patchTables.things[1].firstMovingFrame, preview.shownState());
+}
+
+TEST(Clipboard, StatesCopiedWithCtrlCPasteOntoAsManyOthersWithCtrlV) {
+    ShellWorld world(true);
+    StartWithNewPatch(world, kDoomRow);
+    world.trigger("ViewStateEditor");
+    world.main().activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&world.main()));
+    frmEditStates& editor = States(world);
+    EngineTables& t = world.program().patchTables;
+    for (int32_t s = 444; s <= 446; ++s) t.states[static_cast<size_t>(s)].duration = s - 430;
+    auto* list = Find<QTreeView>(&editor, "lvwStates");
+    const auto select = [&](int32_t first, int32_t last) {
+        list->selectionModel()->select(
+            QItemSelection(list->model()->index(first, 0), list->model()->index(last, 0)),
+            QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        list->setFocus();
+    };
+    select(444, 446);
+    QTest::keyClick(list, Qt::Key_C, Qt::ControlModifier);
+    const std::string copied = QApplication::clipboard()->text().toStdString();
+    EXPECT_EQ(0u, copied.find("Frame 444\r\nDuration = 14\r\n")) << copied;
+
+    select(900, 902);
+    QTest::keyClick(list, Qt::Key_V, Qt::ControlModifier);
+    for (int32_t s = 900; s <= 902; ++s) EXPECT_EQ(s - 886, t.states[static_cast<size_t>(s)].duration) << s;
+    EXPECT_TRUE(SaveEnabled(world));
+    EXPECT_EQ("16", list->model()->index(902, StateListModel::Duration).data().toString().toStdString());
+
+    // Two states selected for three on the clipboard: said, and nothing stored.
+    const EngineTables before = t;
+    select(910, 911);
+    world.ui.expectMessage(
+        "Nothing was pasted. The clipboard sets 3 states, and 2 are selected to take them.",
+        Icon::Exclamation);
+    QTest::keyClick(list, Qt::Key_V, Qt::ControlModifier);
+    world.ui.verify();
+    // A line that cannot be applied is reported with its line, as a read reports it.
+    const std::string bad = "Frame 910\nDuration = 3\nNo such field = 2\n";
+    QApplication::clipboard()->setText(QString::fromStdString(bad));
+    const int32_t one[] = {910};
+    const auto problems =
+        modPatchFiles::PasteEntries(world.program(), modPatchFiles::EntryKind::States, one, bad).problems;
+    ASSERT_EQ(1u, problems.size());
+    EXPECT_EQ(3, problems[0].line);
+    world.ui.expectMessage("Nothing was pasted: these lines of the clipboard cannot be applied.\n" +
+                               frmReadReport::ReportText(problems),
+                           Icon::Exclamation);
+    select(910, 910);
+    QTest::keyClick(list, Qt::Key_V, Qt::ControlModifier);
+    world.ui.verify();
+    EXPECT_EQ(before, t);
 }
 
 } // namespace
