@@ -228,6 +228,7 @@ std::vector<std::string> RunArguments(const RunRequest& r) {
         args.insert(args.end(), warp.begin(), warp.end());
     }
     if (r.skill >= 1 && r.skill <= 5) args.insert(args.end(), {"-skill", std::to_string(r.skill)});
+    args.insert(args.end(), r.extra.begin(), r.extra.end());
     return args;
 }
 

@@ -53,6 +53,7 @@ struct RunRequest {
     std::string patch;              // -deh
     std::string map;                // "MAP07", "E2M3", "7" or "2 3"; empty: none
     int skill = 0;                  // 1 to 5; 0: none
+    std::vector<std::string> extra; // further arguments, last
 };
 // The engine's path followed by its arguments.
 std::vector<std::string> RunArguments(const RunRequest& request);

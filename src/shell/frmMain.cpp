@@ -12,6 +12,7 @@
 #include "program/modConfig.h"
 #include "shell/Latin1.h"
 #include "shell/PatchSetup.h"
+#include "shell/RunCommands.h"
 #include "shell/ShellIcons.h"
 #include "shell/clsCommonDialog.h"
 #include "shell/frmNewFile.h"
@@ -247,6 +248,8 @@ void frmMain::createMenus() {
     mnuView_->addSeparator();
     for (QAction* a : viewEditor_) mnuView_->addAction(a);
 
+    createRunMenu();
+
     mnuWindow_ = menuBar()->addMenu("&Window");
     mnuWindow_->setObjectName("mnuWindow");
     mnuWindow_->addAction(WindowTile_);
@@ -310,6 +313,7 @@ void frmMain::SetEditBar(bool enabledMode) {
     }
     FileSave_->setEnabled(enabledMode);
     FileSaveAs_->setEnabled(enabledMode);
+    if (runCommands_) runCommands_->setEnabled(enabledMode);
     UpdateSaveCommands();
 }
 

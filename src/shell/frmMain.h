@@ -21,6 +21,7 @@ class QToolBar;
 class clsCommonDialog;
 class frmNewFile;
 class frmReadReport;
+class RunCommands;
 struct Program;
 
 // The editors in toolbar and View menu order.
@@ -72,6 +73,8 @@ public:
     QMdiSubWindow* editorFrame(EditorSlot slot) const;
     // The window listing what the last read passed over (null until one did).
     frmReadReport* readReport() const { return readReport_; }
+    // The Run menu's commands.
+    RunCommands* runCommands() const { return runCommands_; }
     // Brings the editor toolbar's buttons in line with the editors' visibility.
     void syncEditorButtons();
 
@@ -102,6 +105,7 @@ private:
     bool saveIntoWad(const std::string& wad, int32_t lump, const std::optional<wadfile::FileStamp>& expected);
     void createActions();
     void createMenus();
+    void createRunMenu();
     void createToolBars();
     // The Window menu's list of open editors: numbered, the active one checked.
     void updateWindowMenu();
@@ -126,6 +130,7 @@ private:
     clsCommonDialog& commonDialog_;
     frmNewFile* newFile_ = nullptr;
     frmReadReport* readReport_ = nullptr;
+    RunCommands* runCommands_ = nullptr;
     bool enabledMode_ = false;
 
     QMdiArea* mdiArea_;

@@ -6,6 +6,7 @@
 #include "program/Program.h"
 #include "program/modConfig.h"
 #include "resources/clsWad.h"
+#include "shell/EngineOptions.h"
 #include "shell/Latin1.h"
 #include "shell/clsCommonDialog.h"
 
@@ -107,6 +108,8 @@ frmOptions::frmOptions(Program& program, clsCommonDialog& commonDialog, QWidget*
     // The tab strip shows exactly one of the two frames.
     tabOptions_->addTab(framGeneral, "General");
     tabOptions_->addTab(framIWADs, "IWADs");
+    engines_ = new EngineOptions(program_);
+    tabOptions_->addTab(engines_, "Engines");
 
     cmdAccept_ = new QPushButton("&Accept");
     cmdAccept_->setObjectName("cmdAccept");
@@ -138,6 +141,7 @@ void frmOptions::updateControls() {
     chkMakeBackup_->setChecked(SettingInt(*root, "createBackup") == 1);
     chkFrameCharacters_->setChecked(SettingInt(*root, "frameCharacter") != 0);
 
+    engines_->load();
     lvwIWADs_->clear();
     const SettingsValue iwads = root->get(kIwadKey);
     if (!iwads.isMap()) return;
@@ -156,6 +160,7 @@ bool frmOptions::updateConfiguration() {
     root["createBackup"] = SettingsValue::Int16(chkMakeBackup_->isChecked() ? 1 : 0);
     root["stateActivate"] = SettingsValue::Int16(static_cast<int16_t>(cmbStateActivate_->currentIndex()));
     root["frameCharacter"] = SettingsValue::Int16(chkFrameCharacters_->isChecked() ? 1 : 0);
+    engines_->store();
     return modConfig::SaveProgramConfiguration(program_);
 }
 

@@ -9,6 +9,7 @@ class QComboBox;
 class QPushButton;
 class QTabWidget;
 class QTreeWidget;
+class EngineOptions;
 class clsCommonDialog;
 struct Program;
 
@@ -47,4 +48,5 @@ private:
     QPushButton* cmdAddIWAD_;
     QPushButton* cmdRemoveIWAD_;
     QPushButton* cmdAccept_;
+    EngineOptions* engines_;
 };

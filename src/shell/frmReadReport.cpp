@@ -60,11 +60,24 @@ std::string frmReadReport::ReportText(const std::vector<modPatchFiles::PatchDiag
     return text;
 }
 
+void frmReadReport::showEngineReport(const std::string& path, const std::vector<std::string>& lines) {
+    setWindowTitle("Engine complaints");
+    lblReport->setText(latin1::toQt("What the installed engines said about " + fileio::FileNamePart(path) +
+                                    ", saved as it is now:"));
+    std::string text;
+    for (const std::string& line : lines) text += line + "\n";
+    txtReport->setPlainText(latin1::toQt(text));
+    show();
+    raise();
+    activateWindow();
+}
+
 void frmReadReport::showReport(const std::string& path,
                                const std::vector<modPatchFiles::PatchDiagnostic>& diagnostics) {
     const auto passedOver =
         std::count_if(diagnostics.begin(), diagnostics.end(), [](const auto& d) { return d.passedOver; });
     const bool remarks = static_cast<size_t>(passedOver) < diagnostics.size();
+    setWindowTitle("Passed-over entries");
     lblReport->setText(latin1::toQt(
         "Zembrak3 passed over " + std::to_string(passedOver) + " entr" + (passedOver == 1 ? "y" : "ies") +
         " of " + fileio::FileNamePart(path) + "; saving will not write them again." +

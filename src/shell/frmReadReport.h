@@ -19,6 +19,8 @@ public:
 
     // Fills the window for the read of `path` and shows it (not modal).
     void showReport(const std::string& path, const std::vector<modPatchFiles::PatchDiagnostic>& diagnostics);
+    // Fills the window with what the engines said about the patch `path` and shows it.
+    void showEngineReport(const std::string& path, const std::vector<std::string>& lines);
     // "line N: reason" per diagnostic, one a line.
     static std::string ReportText(const std::vector<modPatchFiles::PatchDiagnostic>& diagnostics);
 

@@ -111,6 +111,9 @@ TEST(ControlNames, MainWindowMenusToolbarsAndShortcuts) {
         {"WindowTile", "&Tile", ""},
         {"WindowCascade", "&Cascade", ""},
         {"WindowCloseAll", "Close &all", ""},
+        {"RunInEngine", "&Run in engine...", "Ctrl+R"},
+        {"RunCheckEngines", "&Check in engines", "Ctrl+Shift+R"},
+        {"RunEngineOutput", "Engine &output...", ""},
         {"HelpWebsite", "Zembrak3 &website...", "F1"},
         {"HelpAbout", "&About...", ""},
     };
@@ -150,10 +153,12 @@ TEST(ControlNames, MainWindowMenusToolbarsAndShortcuts) {
                                         "WindowStringEditor", "WindowWeaponEditor", "WindowAmmoEditor",
                                         "WindowCheatEditor", "WindowMiscEditor", "WindowParEditor"}),
               menuItems("mnuWindow"));
+    EXPECT_EQ((std::vector<std::string>{"RunInEngine", "RunCheckEngines", "-", "RunEngineOutput"}),
+              menuItems("mnuRun"));
     EXPECT_EQ((std::vector<std::string>{"HelpWebsite", "-", "HelpAbout"}), menuItems("mnuHelp"));
     std::vector<std::string> menus;
     for (QAction* a : main.menuBar()->actions()) menus.push_back(a->text().toStdString());
-    EXPECT_EQ((std::vector<std::string>{"&File", "&View", "&Window", "&Help"}), menus);
+    EXPECT_EQ((std::vector<std::string>{"&File", "&View", "&Run", "&Window", "&Help"}), menus);
 
     // Toolbars: eight positions with their tool tips, then nine checkable editor buttons.
     std::vector<std::string> program;
