@@ -305,13 +305,12 @@ CheckRun CheckInEngine(const InstalledEngine& engine, PatchForm form, const std:
     if (mbf21) command.insert(command.end(), {"-complevel", "21"});
     command.insert(command.end(),
                    {"-timedemo", demo, known->boomFamily ? "-nodraw" : "-nogui", "-nosound", "-nomusic"});
-    const std::vector<std::string> environment = {"HOME=" + home,
-                                                  "XDG_CONFIG_HOME=" + home + "/.config",
-                                                  "XDG_DATA_HOME=" + home + "/.local/share",
-                                                  "SDL_VIDEODRIVER=dummy",
-                                                  "SDL_AUDIODRIVER=dummy",
-                                                  "DOOMWADDIR=",
-                                                  "DOOMWADPATH="};
+    const std::vector<std::string> environment = {
+        "HOME=" + home, "XDG_CONFIG_HOME=" + home + "/.config", "XDG_DATA_HOME=" + home + "/.local/share",
+        "SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=dummy",
+        // Engines show their fatal errors in a
+        // message box of their own otherwise.
+        "DISPLAY=", "WAYLAND_DISPLAY=", "DOOMWADDIR=", "DOOMWADPATH="};
     const std::string out = folder + "stdout.txt", err = folder + "stderr.txt";
     const ProcessOutcome p = RunAndWait(command, environment, out, err, setup.timeoutSeconds);
     const std::string printed = fileio::ReadFile(out).value_or("") + fileio::ReadFile(err).value_or("");
@@ -323,16 +322,14 @@ CheckRun CheckInEngine(const InstalledEngine& engine, PatchForm form, const std:
         run.outcome = CheckRun::Outcome::TimedOut;
     else if (p.crashed)
         run.outcome = CheckRun::Outcome::Crashed;
-    if (known->dehout) {
-        run.complaints = DehoutComplaints(engine.id, dehout, patchBytes);
-        // An engine that stops early says why on its output.
-        static const std::regex timed("timed [0-9]+ gametics", std::regex::icase);
-        if (run.outcome == CheckRun::Outcome::Ran && !std::regex_search(printed, timed))
-            for (const std::string& line : Lines(printed))
-                if (!Trimmed(line).empty() && modUtil::LowerCase(line).find("error") != std::string::npos)
-                    run.complaints.push_back({engine.id, 0, Trimmed(line)});
-    } else {
-        run.complaints = ChocolateComplaints(engine.id, printed, fileio::FileNamePart(patch));
+    run.complaints = known->dehout ? DehoutComplaints(engine.id, dehout, patchBytes)
+                                   : ChocolateComplaints(engine.id, printed, fileio::FileNamePart(patch));
+    // An engine that stops before the demo's end says why in its last words.
+    static const std::regex timed("timed [0-9]+ gametics", std::regex::icase);
+    if (run.outcome == CheckRun::Outcome::Ran && !std::regex_search(printed, timed)) {
+        run.outcome = CheckRun::Outcome::Stopped;
+        for (const std::string& line : Lines(printed))
+            if (!Trimmed(line).empty()) run.why = Trimmed(line);
     }
     return run;
 }
@@ -386,6 +383,7 @@ std::vector<std::string> ReportLines(const CheckRun& run) {
         return {run.engine + ": crashed"};
     case CheckRun::Outcome::TimedOut:
         return {run.engine + ": did not finish in time"};
+    case CheckRun::Outcome::Stopped:
     case CheckRun::Outcome::Ran:
         break;
     }
@@ -393,6 +391,9 @@ std::vector<std::string> ReportLines(const CheckRun& run) {
     for (const Complaint& c : run.complaints)
         lines.push_back(c.engine + ": " + (c.line > 0 ? "line " + std::to_string(c.line) + ": " : "") +
                         c.text);
+    if (run.outcome == CheckRun::Outcome::Stopped)
+        lines.push_back(run.engine + ": stopped before the end of its demo" +
+                        (run.why.empty() ? "" : ": " + run.why));
     return lines;
 }
 

@@ -69,9 +69,11 @@ struct Complaint {
 };
 
 struct CheckRun {
-    enum class Outcome { Ran, Missing, Crashed, TimedOut };
+    // Stopped: it ended by itself before its demo did (a fatal error, or a crash it caught).
+    enum class Outcome { Ran, Missing, Crashed, TimedOut, Stopped };
     std::string engine;
     Outcome outcome = Outcome::Ran;
+    std::string why; // for Stopped, the engine's last line
     std::vector<Complaint> complaints;
     std::string output; // what the engine printed, and its patch log
 };

@@ -87,18 +87,22 @@ TEST(DialogControls, OptionsTabsHoldTheirFramesAndTheListsItsItems) {
     frmOptions options(program, files);
     auto* tabs = options.findChild<QTabWidget*>("tabOptions");
     ASSERT_NE(nullptr, tabs);
-    ASSERT_EQ(2, tabs->count());
+    ASSERT_EQ(3, tabs->count());
     EXPECT_EQ("General", tabs->tabText(0).toStdString());
     EXPECT_EQ("framGeneral", tabs->widget(0)->objectName().toStdString());
     EXPECT_EQ("IWADs", tabs->tabText(1).toStdString());
     EXPECT_EQ("framIWADs", tabs->widget(1)->objectName().toStdString());
+    EXPECT_EQ("Engines", tabs->tabText(2).toStdString());
+    EXPECT_EQ("framEngines", tabs->widget(2)->objectName().toStdString());
     // Each tab's controls live in its frame.
     for (auto [frame, control] : {std::pair{"framGeneral", "chkMakeBackup"},
                                   {"framGeneral", "cmbStateActivate"},
                                   {"framGeneral", "chkFrameCharacters"},
                                   {"framIWADs", "lvwIWADs"},
                                   {"framIWADs", "cmdAddIWAD"},
-                                  {"framIWADs", "cmdRemoveIWAD"}}) {
+                                  {"framIWADs", "cmdRemoveIWAD"},
+                                  {"framEngines", "txtEngine_woof"},
+                                  {"framEngines", "txtEngine_chocolate_doom"}}) {
         SCOPED_TRACE(control);
         EXPECT_NE(nullptr, options.findChild<QWidget*>(frame)->findChild<QWidget*>(control));
     }

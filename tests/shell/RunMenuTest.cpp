@@ -162,16 +162,20 @@ TEST(RunMenu, CheckInEnginesListsTheirComplaintsInTheReport) {
     ASSERT_TRUE(world.start());
     world.answerNewFile(0, 0);
     world.trigger("FileNew");
-    StandIn(world.dir, "chocolate-doom", "echo \"unnamed.deh:5: warning: Invalid thing number: 999\"");
+    StandIn(world.dir, "chocolate-doom",
+            "echo \"unnamed.deh:5: warning: Invalid thing number: 999\"; echo \"timed 5 gametics in 7 "
+            "realtics\"");
     world.program().programConfig.WriteSetting("engineCheckSeconds", SettingsValue::Int32(2), true);
     StandIn(world.dir, "woof", "sleep 60");
-    StandIn(world.dir, "dsda-doom", "exit 0");
+    StandIn(world.dir, "dsda-doom", "echo 'I_SignalHandler: Exit on Segmentation fault (Signal 11)'");
     const ScopedVariable path("PATH", world.dir.file("bin") + ":/usr/bin:/bin");
     world.trigger("RunCheckEngines");
     frmReadReport* report = world.main().readReport();
     ASSERT_TRUE(report && report->isVisible());
     const std::string text = report->findChild<QPlainTextEdit*>("txtReport")->toPlainText().toStdString();
-    EXPECT_EQ("woof: did not finish in time\ndsda-doom: no complaints\n"
+    EXPECT_EQ("woof: did not finish in time\n"
+              "dsda-doom: stopped before the end of its demo: I_SignalHandler: Exit on Segmentation fault "
+              "(Signal 11)\n"
               "chocolate-doom: line 5: warning: Invalid thing number: 999\n",
               text);
 }
