@@ -65,6 +65,10 @@ private:
     void showFlagTip(int y);
     void rename();
     void restore();
+    // Adds the next thing of a growing table and shows it.
+    void newThing();
+    // Lists the things another editor or "New" added.
+    void listAddedThings();
 
     // The MBF21 controls exist while the engine has the MBF21 fields.
     void buildMbf21Panel();
@@ -85,6 +89,8 @@ private:
     FlagTree* trvFlags;
     QPushButton* cmdRename;
     QPushButton* cmdRestore;
+    QPushButton* cmdNewThing = nullptr; // while the engine's tables grow
+    QHBoxLayout* selectionRow_ = nullptr;
     QHBoxLayout* columns_ = nullptr;
 
     struct Mbf21Panel {
