@@ -1,6 +1,7 @@
 // Save as an edit of the patch's own source: only the lines of values that changed
 // since the read are written anew; every other byte stays as it was.
 #include "core/TextEscapes.h"
+#include "core/modUtil.h"
 #include "engine/EngineState.h"
 #include "engine/modTables.h"
 #include "patch/PatchLines.h"
@@ -144,6 +145,8 @@ private:
     void cheats();
     void misc();
     void pars();
+    void lumpNames(Target table, const char* header, const std::vector<std::string>& now,
+                   const std::vector<std::string>& read, const std::vector<std::string>& defaults);
     void infoLines();
     std::string stringValue(size_t i, size_t prefix) const;
     std::string withLineEnds(std::string_view text) const;
@@ -176,18 +179,20 @@ void SourceEditor::records(Target table, const char* word, int numberOffset,
                            const std::vector<Record>& defaults, const std::vector<std::string>* nowNames,
                            const std::vector<std::string>* readNames,
                            const std::vector<std::string>* defaultNames) {
-    const size_t count = std::min({now.size(), read.size(), defaults.size()});
+    // Entries the tables grew by since the read were as read what they are by default.
+    const size_t count = std::min(now.size(), defaults.size());
     std::string entries;
     for (size_t i = 0; i < count; ++i) {
+        const Record& readRecord = i < read.size() ? read[i] : defaults[i];
         const std::string_view name = NameAt(nowNames, i);
-        const bool renamed = name != NameAt(readNames, i);
-        if (now[i] == read[i] && !renamed) continue;
+        const bool renamed = name != (i < read.size() ? NameAt(readNames, i) : NameAt(defaultNames, i));
+        if (now[i] == readRecord && !renamed) continue;
         const uint32_t index = static_cast<uint32_t>(i);
         entries.clear();
         for (size_t f = 0; f < engineFields; ++f) {
             const RecordField<Record>& field = all[f];
             const int32_t v = now[i].*field.member;
-            if (!field.label || v == read[i].*field.member) continue;
+            if (!field.label || v == readRecord.*field.member) continue;
             const auto bound = bindingsOf({table, index, static_cast<int16_t>(f)});
             if (v == defaults[i].*field.member) {
                 removeAll(bound);
@@ -243,13 +248,12 @@ std::optional<std::string> SourceEditor::actionValue(size_t frame, bool pointer)
 }
 
 void SourceEditor::actions() {
-    const size_t count =
-        std::min({now_.stateActions.size(), read_.stateActions.size(), defaults_.stateActions.size()});
+    const size_t count = std::min(now_.stateActions.size(), defaults_.stateActions.size());
     std::string section;
     std::string pointerBlocks;
     for (size_t i = 0; i < count; ++i) {
         const int32_t v = now_.stateActions[i];
-        if (v == read_.stateActions[i]) continue;
+        if (v == (i < read_.stateActions.size() ? read_.stateActions : defaults_.stateActions)[i]) continue;
         const uint32_t index = static_cast<uint32_t>(i);
         const auto bound = bindingsOf({Target::Action, index, 0});
         if (v == defaults_.stateActions[i]) {
@@ -431,6 +435,30 @@ void SourceEditor::pars() {
     addEntries(Target::Par, kSection, false, entries, "[PARS]");
 }
 
+// The sprite and sound names of an engine whose tables grow: an engine's own entry by
+// its own name, a new one by its number.
+void SourceEditor::lumpNames(Target table, const char* header, const std::vector<std::string>& now,
+                             const std::vector<std::string>& read, const std::vector<std::string>& defaults) {
+    if (!engine_.growingTables) return;
+    const size_t count = std::min(now.size(), defaults.size());
+    std::string entries;
+    for (size_t i = 0; i < count; ++i) {
+        if (now[i] == (i < read.size() ? read : defaults)[i]) continue;
+        const auto bound = bindingsOf({table, static_cast<uint32_t>(i), 0});
+        const std::string name = modUtil::CleanName(now[i]), own = modUtil::CleanName(defaults[i]);
+        if (name == own)
+            removeAll(bound);
+        else if (name.empty())
+            continue;
+        else if (!bound.empty())
+            replace(source_.bindings[bound.back()], name);
+        else
+            addLine(entries, (own.empty() ? std::to_string(i) : own) + " = " + name);
+    }
+    dropEmptiedBlocks(table, kSection);
+    addEntries(table, kSection, false, entries, header);
+}
+
 // The editor's "Engine config", "Data WAD" and "IWAD" lines, and the header and version
 // lines an imported file lacked, go after the version lines as the editor's layout has them.
 void SourceEditor::infoLines() {
@@ -496,6 +524,8 @@ std::string SourceEditor::run() {
     cheats();
     misc();
     pars();
+    lumpNames(Target::Sprite, "[SPRITES]", now_.spriteNames, read_.spriteNames, defaults_.spriteNames);
+    lumpNames(Target::SoundName, "[SOUNDS]", now_.soundNames, read_.soundNames, defaults_.soundNames);
     strings();
     infoLines();
 

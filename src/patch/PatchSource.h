@@ -28,7 +28,21 @@ enum class LineKind : uint8_t {
 // (kThingRecordFields, kSoundFields, kMiscFields, ...); kNameField is the name in a
 // block header. Cheat and Misc have one entry, 0, whose fields are the cheats and the
 // misc values; a [STRINGS], [CODEPTR] or [PARS] section is entry kSection.
-enum class Target : uint8_t { Thing, State, Action, Sound, Weapon, Ammo, Cheat, Misc, String, Par, Info };
+enum class Target : uint8_t {
+    Thing,
+    State,
+    Action,
+    Sound,
+    Weapon,
+    Ammo,
+    Cheat,
+    Misc,
+    String,
+    Par,
+    Info,
+    Sprite,    // a [SPRITES] name
+    SoundName, // a [SOUNDS] name
+};
 inline constexpr int16_t kNameField = -1;
 inline constexpr uint32_t kSection = UINT32_MAX;
 // The fields of Target::Info.

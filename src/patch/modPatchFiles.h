@@ -102,6 +102,9 @@ std::string StringsValueProblem(std::string_view text);
 // the lines of the texts that did not change since the read.
 enum class SaveLayout;
 std::vector<std::string> UnwritableStrings(const EngineState& program, SaveLayout layout);
+// The new sprites and sounds that frames and things use but that have no name, which a
+// save refuses: engines would not create them.
+std::vector<std::string> UnnamedEntries(const EngineState& program);
 // Where a save takes the file's layout from: the patch as it was read (Save edits only
 // the lines of what changed) or the editor's own layout (the whole file written anew).
 enum class SaveLayout { Source, Own };
