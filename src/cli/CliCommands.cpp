@@ -36,9 +36,9 @@ const char* kToolHelp =
     "  dump PATCH [--engine CFG] [--import]\n"
     "                                   list every value in which the patch differs\n"
     "                                   from the engine's own tables\n"
-    "  write PATCH OUT [--engine CFG] [--import]\n"
-    "                                   read a patch and write it to OUT in the\n"
-    "                                   engine's own form\n"
+    "  write PATCH OUT [--engine CFG] [--import] [--rewrite]\n"
+    "                                   read a patch and save it to OUT as the editor\n"
+    "                                   saves it\n"
     "\n"
     "PATCH is a patch file, a WAD (\"mod.wad\" for its only DEHACKED lump,\n"
     "\"mod.wad:N\" for its N-th one) or a ZIP archive (.pk3, .zip) holding a patch.\n"
@@ -79,12 +79,15 @@ const char* kDumpHelp = "Usage: zembrak3-cli dump PATCH [--engine CFG] [--import
                         "the engine's own tables, one per line: table, index (as the patch numbers it),\n"
                         "field, value, separated by tabs. Texts are escaped.\n";
 
-const char* kWriteHelp = "Usage: zembrak3-cli write PATCH OUT [--engine CFG] [--import]\n"
+const char* kWriteHelp = "Usage: zembrak3-cli write PATCH OUT [--engine CFG] [--import] [--rewrite]\n"
                          "\n"
-                         "Reads the patch and writes it to OUT, as a classic or an extended patch as the\n"
-                         "engine's configuration says. The IWAD and data WAD lines are carried over from\n"
-                         "the patch. Texts that a [STRINGS] section cannot carry are left out and named\n"
-                         "on standard error, and the exit status is then 1.\n"
+                         "Reads the patch and saves it to OUT as the editor's Save does: the patch's own\n"
+                         "lines as they are, with the editor's \"Engine config\" line (and an imported\n"
+                         "file's header and version lines) added. With --rewrite, or when the engine's form\n"
+                         "(classic or extended) is not the patch's, the whole file is written anew in the\n"
+                         "editor's own layout. The IWAD and data WAD lines are carried over from the patch.\n"
+                         "Texts that a [STRINGS] section cannot carry are left out and named on standard\n"
+                         "error, and the exit status is then 1.\n"
                          "\n"
                          "When OUT is a WAD, the patch goes into its first DEHACKED lump (or its N-th\n"
                          "for \"mod.wad:N\"), or into a new one added at the end; every other lump stays\n"
@@ -105,6 +108,7 @@ struct Arguments {
     std::vector<std::string> positional;
     std::optional<std::string> engine;
     bool import = false;
+    bool rewrite = false;
     bool help = false;
     bool inEngines = false;
     std::vector<std::string> engineList; // empty: every installed engine
@@ -128,7 +132,10 @@ std::optional<std::vector<std::string>> EngineList(const std::string& word) {
 }
 
 // False (after a message) on an unknown option or a missing option value.
-bool Parse(const std::vector<std::string>& args, bool takesEngine, Arguments& out, bool checks = false) {
+// What a command takes besides --engine and --import.
+enum ParseExtras { kNoExtras = 0, kChecksEngines = 1, kTakesRewrite = 2 };
+bool Parse(const std::vector<std::string>& args, bool takesEngine, Arguments& out, int extras = kNoExtras) {
+    const bool checks = (extras & kChecksEngines) != 0, takesRewrite = (extras & kTakesRewrite) != 0;
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
         if (a == "--help" || a == "-h") {
@@ -157,6 +164,8 @@ bool Parse(const std::vector<std::string>& args, bool takesEngine, Arguments& ou
                 out.iwad = args[++i];
             else
                 out.timeout = std::max(1, static_cast<int>(modParse::LeadingNumber(args[++i])));
+        } else if (takesRewrite && a == "--rewrite") {
+            out.rewrite = true;
         } else if (a.size() > 1 && a[0] == '-') {
             std::cerr << "Unknown option " << a << ".\n";
             return false;
@@ -308,7 +317,8 @@ int CheckInEngines(Program& program, const Arguments& args, const NamedPatch& pa
 // Writes the patch to OUT: into a WAD there (its lump N for "mod.wad:N", else its first
 // DEHACKED lump, else a new one), into a new WAD for a name ending in ".wad", or as a
 // patch file.
-bool WriteOut(Program& program, const std::string& out, const modPatchFiles::PatchInfoLines& info) {
+bool WriteOut(Program& program, const std::string& out, const modPatchFiles::PatchInfoLines& info,
+              modPatchFiles::SaveLayout layout) {
     const patchsource::NameParts parts = patchsource::SplitPatchName(out);
     std::string bytes;
     if (modPatchFiles::ReadPatchFile(parts.path, bytes).empty()) {
@@ -325,14 +335,14 @@ bool WriteOut(Program& program, const std::string& out, const modPatchFiles::Pat
                 if (!chosen) return std::cerr << error << "\n", false;
                 lump = chosen->position;
             }
-            return modPatchFiles::WritePatchIntoWad(program, parts.path, lump, wadfile::StampOf(bytes));
+            return modPatchFiles::WritePatchIntoWad(program, parts.path, lump, wadfile::StampOf(bytes), layout);
         }
     } else if (modUtil::LowerCase(out).ends_with(".wad")) {
         const std::string empty = wadfile::EmptyWad();
         if (!fileio::WriteFileAtomic(out, empty)) return std::cerr << "Cannot write " << out << ".\n", false;
-        return modPatchFiles::WritePatchIntoWad(program, out, -1, wadfile::StampOf(empty));
+        return modPatchFiles::WritePatchIntoWad(program, out, -1, wadfile::StampOf(empty), layout);
     }
-    return modPatchFiles::WritePatch(program, out, info);
+    return modPatchFiles::WritePatch(program, out, info, false, layout);
 }
 
 } // namespace
@@ -358,7 +368,7 @@ int Engines(Program& program, const std::vector<std::string>& argv) {
 
 int Check(Program& program, const std::vector<std::string>& argv) {
     Arguments args;
-    if (!Parse(argv, true, args, true)) return Usage(kCheckHelp);
+    if (!Parse(argv, true, args, kChecksEngines)) return Usage(kCheckHelp);
     if (args.help) return std::cout << kCheckHelp << kEngineOption << kInEnginesHelp, kExitOk;
     if (args.positional.size() != 1) return Usage(kCheckHelp);
 
@@ -389,7 +399,7 @@ int Dump(Program& program, const std::vector<std::string>& argv) {
 
 int Write(Program& program, const std::vector<std::string>& argv) {
     Arguments args;
-    if (!Parse(argv, true, args)) return Usage(kWriteHelp);
+    if (!Parse(argv, true, args, kTakesRewrite)) return Usage(kWriteHelp);
     if (args.help) return std::cout << kWriteHelp << kEngineOption, kExitOk;
     if (args.positional.size() != 2) return Usage(kWriteHelp);
 
@@ -404,9 +414,10 @@ int Write(Program& program, const std::vector<std::string>& argv) {
     modPatchFiles::PatchInfoLines info;
     if (const auto iwad = probe.find("iwad"); iwad != probe.end()) info.iwad = iwad->second;
     if (const auto data = probe.find("datawad"); data != probe.end()) info.dataWad = data->second;
-    const std::vector<std::string> leftOut = modPatchFiles::UnwritableStrings(program);
+    const auto layout = args.rewrite ? modPatchFiles::SaveLayout::Own : modPatchFiles::SaveLayout::Source;
+    const std::vector<std::string> leftOut = modPatchFiles::UnwritableStrings(program, layout);
     for (const std::string& entry : leftOut) std::cerr << "Left out of [STRINGS]: " << entry << ".\n";
-    if (!WriteOut(program, args.positional[1], info)) return kExitRefused;
+    if (!WriteOut(program, args.positional[1], info, layout)) return kExitRefused;
     return leftOut.empty() ? kExitOk : kExitRefused;
 }
 

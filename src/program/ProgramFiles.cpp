@@ -26,13 +26,13 @@ bool WritePatch(Program& program, const std::string& path, const PatchInfoLines&
     return WritePatch(program, path, info, BackupWanted(program));
 }
 
-std::string SavedPatchBytes(const Program& program) {
-    return PatchFileText(program, InfoLinesOf(program.wads));
+std::string SavedPatchBytes(const Program& program, SaveLayout layout) {
+    return SavedPatchBytes(static_cast<const EngineState&>(program), InfoLinesOf(program.wads), layout);
 }
 
 bool WritePatchIntoWad(Program& program, const std::string& path, int32_t lump,
-                       const std::optional<wadfile::FileStamp>& expected) {
-    const std::string bytes = SavedPatchBytes(program);
+                       const std::optional<wadfile::FileStamp>& expected, SaveLayout layout) {
+    const std::string bytes = SavedPatchBytes(program, layout);
     std::string error;
     wadfile::WadWrite result = wadfile::WriteLump(path, lump, bytes, expected, BackupWanted(program), &error);
     if (result == wadfile::WadWrite::ChangedOnDisk) {

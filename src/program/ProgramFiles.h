@@ -20,15 +20,16 @@ PatchInfoLines InfoLinesOf(const WadSet& wads);
 bool WritePatch(Program& program, const std::string& path);
 bool WritePatch(Program& program, const std::string& path, const PatchInfoLines& info);
 
-// The bytes Save writes for the patch, wherever it goes.
-std::string SavedPatchBytes(const Program& program);
+// The bytes Save writes for the patch, wherever it goes, with the lines of its WADs.
+std::string SavedPatchBytes(const Program& program, SaveLayout layout = SaveLayout::Source);
 
 // Writes the patch into the WAD at `path`: into its lump `lump`, or into a new DEHACKED
 // lump when `lump` is -1, with the ".bak" copy the settings ask for. A WAD that is no
 // longer as `expected` says is overwritten only when the user says so. False after a
 // message when nothing was written.
 bool WritePatchIntoWad(Program& program, const std::string& path, int32_t lump,
-                       const std::optional<wadfile::FileStamp>& expected);
+                       const std::optional<wadfile::FileStamp>& expected,
+                       SaveLayout layout = SaveLayout::Source);
 // The lump Save as into the WAD at `path` replaces: its first DEHACKED lump, or -1
 // when it has none (one is then added). nullopt after a message when it is no WAD.
 std::optional<int32_t> DehackedLumpOf(Program& program, const std::string& path);
