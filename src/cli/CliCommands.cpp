@@ -335,7 +335,8 @@ bool WriteOut(Program& program, const std::string& out, const modPatchFiles::Pat
                 if (!chosen) return std::cerr << error << "\n", false;
                 lump = chosen->position;
             }
-            return modPatchFiles::WritePatchIntoWad(program, parts.path, lump, wadfile::StampOf(bytes), layout);
+            return modPatchFiles::WritePatchIntoWad(program, parts.path, lump, wadfile::StampOf(bytes),
+                                                    layout);
         }
     } else if (modUtil::LowerCase(out).ends_with(".wad")) {
         const std::string empty = wadfile::EmptyWad();

@@ -19,10 +19,10 @@ std::optional<LineEntry> EntryAtLine(std::string_view patch, int line) {
         pos = end + 1;
     }
     static const std::pair<const char*, EntryKind> kHeaders[] = {{"THING", EntryKind::Thing},
-                                                                  {"FRAME", EntryKind::Frame},
-                                                                  {"SOUND", EntryKind::Sound},
-                                                                  {"WEAPON", EntryKind::Weapon},
-                                                                  {"AMMO", EntryKind::Ammo}};
+                                                                 {"FRAME", EntryKind::Frame},
+                                                                 {"SOUND", EntryKind::Sound},
+                                                                 {"WEAPON", EntryKind::Weapon},
+                                                                 {"AMMO", EntryKind::Ammo}};
     for (int n = line; n >= 1 && n <= static_cast<int>(lines.size()); --n) {
         const std::string text = modUtil::UpperCase(modUtil::TrimBlanks(lines[static_cast<size_t>(n - 1)]));
         if (text.empty()) return std::nullopt;
