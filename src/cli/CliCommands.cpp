@@ -6,6 +6,7 @@
 #include "core/modUtil.h"
 #include "engine/EngineConfig.h"
 #include "engine/TableFile.h"
+#include "patch/PatchChange.h"
 #include "patch/PatchDump.h"
 #include "patch/modPatchFiles.h"
 #include "program/EngineRuns.h"
@@ -39,6 +40,9 @@ const char* kToolHelp =
     "  write PATCH OUT [--engine CFG] [--import] [--rewrite]\n"
     "                                   read a patch and save it to OUT as the editor\n"
     "                                   saves it\n"
+    "  set PATCH OUT CHANGE... [--engine CFG] [--import] [--rewrite]\n"
+    "                                   apply changes in the form dump prints and\n"
+    "                                   save the patch to OUT as write does\n"
     "\n"
     "PATCH is a patch file, a WAD (\"mod.wad\" for its only DEHACKED lump,\n"
     "\"mod.wad:N\" for its N-th one) or a ZIP archive (.pk3, .zip) holding a patch.\n"
@@ -103,6 +107,14 @@ const char* kInEnginesHelp =
     "patch's form run. The IWAD is --iwad, the patch's \"IWAD\" line, or the first of\n"
     "doom2.wad, freedoom2.wad, doom.wad and freedoom1.wad in /usr/share/games/doom.\n"
     "The last line is \"ok\", or \"complaints\" with exit status 1.\n";
+
+const char* kSetHelp = "Usage: zembrak3-cli set PATCH OUT CHANGE... [--engine CFG] [--import] [--rewrite]\n"
+                       "\n"
+                       "Reads the patch, applies each CHANGE and saves the patch to OUT as write does. A\n"
+                       "CHANGE is one line as dump prints it: table, number, field and value, separated\n"
+                       "by tabs (texts escaped). \"-\" reads such lines from standard input, one per line,\n"
+                       "so that \"dump | filter | set\" works. A change that names no field or is out of\n"
+                       "range is named on standard error with the reason, and nothing is written.\n";
 
 struct Arguments {
     std::vector<std::string> positional;
@@ -398,20 +410,12 @@ int Dump(Program& program, const std::vector<std::string>& argv) {
     return kExitOk;
 }
 
-int Write(Program& program, const std::vector<std::string>& argv) {
-    Arguments args;
-    if (!Parse(argv, true, args, kTakesRewrite)) return Usage(kWriteHelp);
-    if (args.help) return std::cout << kWriteHelp << kEngineOption, kExitOk;
-    if (args.positional.size() != 2) return Usage(kWriteHelp);
-
+// Saves the patch read from the first positional to the second, with the IWAD and
+// data WAD lines it had.
+int SaveAs(Program& program, const Arguments& args) {
     NamedPatch source;
     if (const auto failed = ReadNamedPatch(args.positional[0], source)) return *failed;
-    bool refused = false;
-    if (const auto failed = LoadAndRead(program, args, &refused, nullptr)) return *failed;
-    if (refused) return kExitRefused;
-
-    const std::map<std::string, std::string> probe =
-        modPatchFiles::ProbePatchBytes(source.bytes, source.name);
+    const std::map<std::string, std::string> probe = modPatchFiles::ProbePatchBytes(source.bytes, source.name);
     modPatchFiles::PatchInfoLines info;
     if (const auto iwad = probe.find("iwad"); iwad != probe.end()) info.iwad = iwad->second;
     if (const auto data = probe.find("datawad"); data != probe.end()) info.dataWad = data->second;
@@ -420,6 +424,51 @@ int Write(Program& program, const std::vector<std::string>& argv) {
     for (const std::string& entry : leftOut) std::cerr << "Left out of [STRINGS]: " << entry << ".\n";
     if (!WriteOut(program, args.positional[1], info, layout)) return kExitRefused;
     return leftOut.empty() ? kExitOk : kExitRefused;
+}
+
+int Write(Program& program, const std::vector<std::string>& argv) {
+    Arguments args;
+    if (!Parse(argv, true, args, kTakesRewrite)) return Usage(kWriteHelp);
+    if (args.help) return std::cout << kWriteHelp << kEngineOption, kExitOk;
+    if (args.positional.size() != 2) return Usage(kWriteHelp);
+
+    bool refused = false;
+    if (const auto failed = LoadAndRead(program, args, &refused, nullptr)) return *failed;
+    if (refused) return kExitRefused;
+
+    return SaveAs(program, args);
+}
+
+int Set(Program& program, const std::vector<std::string>& argv) {
+    Arguments args;
+    if (!Parse(argv, true, args, kTakesRewrite)) return Usage(kSetHelp);
+    if (args.help) return std::cout << kSetHelp << kEngineOption, kExitOk;
+    if (args.positional.size() < 3) return Usage(kSetHelp);
+
+    std::vector<std::string> changes;
+    for (size_t i = 2; i < args.positional.size(); ++i) {
+        if (args.positional[i] != "-") {
+            changes.push_back(args.positional[i]);
+            continue;
+        }
+        for (std::string line; std::getline(std::cin, line);) {
+            if (!line.empty() && line.back() == '\r') line.pop_back();
+            if (!line.empty()) changes.push_back(line);
+        }
+    }
+    bool refused = false;
+    if (const auto failed = LoadAndRead(program, args, &refused, nullptr)) return *failed;
+    if (refused) return kExitRefused;
+    bool allApplied = true;
+    for (const std::string& change : changes) {
+        const std::string problem = modPatchFiles::ApplyChange(program, change);
+        if (problem.empty()) continue;
+        std::cerr << "Refused: " << change << ": " << problem << ".\n";
+        allApplied = false;
+    }
+    if (!allApplied) return kExitRefused;
+    program.patch.patchChanged = true;
+    return SaveAs(program, args);
 }
 
 int Run(Program& program, int argc, const char* const* argv) {
@@ -431,6 +480,7 @@ int Run(Program& program, int argc, const char* const* argv) {
     if (command == "check") return Check(program, args);
     if (command == "dump") return Dump(program, args);
     if (command == "write") return Write(program, args);
+    if (command == "set") return Set(program, args);
     std::cerr << "Unknown command " << command << ".\n\n";
     return Usage(kToolHelp);
 }
