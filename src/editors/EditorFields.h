@@ -16,6 +16,24 @@ class QWidget;
 
 namespace editors {
 
+// A field being typed in keeps its text: the helpers below rewrite a text only once
+// its value is committed (Enter, or the focus leaving it). While a commit runs, a
+// field's text becomes the number stored, whatever the user typed.
+class Committing {
+public:
+    Committing();
+    ~Committing();
+    Committing(const Committing&) = delete;
+    Committing& operator=(const Committing&) = delete;
+    static bool active();
+};
+// Sets a field's text from its own change handler, without running it again; a field
+// the user is typing in keeps its text until the commit.
+void RewriteText(QLineEdit* field, const QString& text);
+// Why a committed text was not stored as it stands ("'abc' is not a number; 0 was
+// stored"); empty when the text was the number stored.
+QString StoredNote(const QString& typed, const QString& stored);
+
 // The value of the field's text by the leading-number rule, and that value rounded
 // halves to even (saturating at the 32-bit range).
 double TextValue(const QLineEdit* field);

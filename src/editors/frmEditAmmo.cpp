@@ -146,6 +146,13 @@ void frmEditAmmo::restore() {
     stored(currentAmmo_);
 }
 
+void frmEditAmmo::showEntry(int32_t index) {
+    if (index >= 0 && index < lstAmmo->count() && index != lstAmmo->currentRow())
+        lstAmmo->setCurrentRow(index);
+    else
+        updateForm();
+}
+
 void frmEditAmmo::patchStored(PatchTable table, int32_t index) {
     if (table != PatchTable::Ammo) return;
     editors::ShowEntryNames(lstAmmo, program_.patchTables.ammoNames, index);

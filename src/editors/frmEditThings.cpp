@@ -373,6 +373,13 @@ void frmEditThings::restore() {
     stored(currentThing_);
 }
 
+void frmEditThings::showEntry(int32_t index) {
+    if (index >= 0 && index < cmbThingNames->count() && index != cmbThingNames->currentIndex())
+        cmbThingNames->setCurrentIndex(index);
+    else
+        updateForm();
+}
+
 void frmEditThings::patchStored(PatchTable table, int32_t index) {
     const ThingRecord* thing = record();
     if (!thing) return;

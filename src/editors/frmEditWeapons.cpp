@@ -225,6 +225,13 @@ void frmEditWeapons::restore() {
     stored(currentWeapon_);
 }
 
+void frmEditWeapons::showEntry(int32_t index) {
+    if (index >= 0 && index < lstWeapons->count() && index != lstWeapons->currentRow())
+        lstWeapons->setCurrentRow(index);
+    else
+        updateForm();
+}
+
 void frmEditWeapons::patchStored(PatchTable table, int32_t index) {
     const Filling filling(*this);
     switch (table) {
