@@ -172,6 +172,28 @@ void ShowEntryNames(QComboBox* combo, const std::vector<std::string>& names, int
         if (index < 0 || index == row) combo->setItemText(row, latin1::toQt(names[static_cast<size_t>(row)]));
 }
 
+QVariant ChangedEntryFont(bool changed) {
+    if (!changed) return {};
+    QFont bold;
+    bold.setBold(true);
+    return bold;
+}
+
+void MarkChangedRows(QListWidget* list, const std::function<bool(int)>& changed) {
+    for (int row = 0; row < list->count(); ++row) {
+        QFont font = list->item(row)->font();
+        if (font.bold() != changed(row)) {
+            font.setBold(!font.bold());
+            list->item(row)->setFont(font);
+        }
+    }
+}
+
+void MarkChangedRows(QComboBox* combo, const std::function<bool(int)>& changed) {
+    for (int row = 0; row < combo->count(); ++row)
+        combo->setItemData(row, ChangedEntryFont(changed(row)), Qt::FontRole);
+}
+
 QString FixedPointText(int32_t value) {
     // Every n / 65536 has at most 16 decimals, so this is exact.
     QString text = QString::number(static_cast<double>(value) / 65536.0, 'f', 16);

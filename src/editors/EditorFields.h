@@ -3,6 +3,9 @@
 // leading-number rule, clamp it and rewrite it instead of refusing it, combo box
 // prefix search, select-all on focus, and the fixed-width font of the name fields.
 #include <QString>
+#include <QVariant>
+
+#include <functional>
 
 #include <cstdint>
 #include <string>
@@ -78,6 +81,12 @@ void ShowEntryNames(QComboBox* combo, const std::vector<std::string>& names, int
 // own, `value` followed by `unknown`, so that it shows and can be kept; that row goes
 // again when the next value is shown.
 void ShowListedValue(QComboBox* combo, int listed, int32_t value, const QString& unknown);
+
+// The font of a list row: bold when the entry differs from the engine's default.
+QVariant ChangedEntryFont(bool changed);
+// Makes the rows of a list of entries bold where `changed(row)` holds.
+void MarkChangedRows(QListWidget* list, const std::function<bool(int)>& changed);
+void MarkChangedRows(QComboBox* combo, const std::function<bool(int)>& changed);
 
 // 16.16 fixed point: a stored value shown in map units (with its fraction, if any),
 // whole map units stored (bits shifted out of 32 are lost), and back to whole units.

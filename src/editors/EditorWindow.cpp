@@ -32,6 +32,7 @@ EditorWindow::EditorWindow(Program& program, frmMain& main, EditorLinks& links, 
     connect(&links_.events, &PatchEvents::changed, this,
             [this](PatchTable table, int32_t index, const QObject* source) {
                 if (source != this) patchStored(table, index);
+                if (table == table_) markChangedEntries();
             });
     connect(&links_.events, &PatchEvents::shown, this, [this](PatchTable table, int32_t index) {
         if (table == table_) showPutBack(index);

@@ -60,6 +60,9 @@ protected:
     void stored(int32_t index) { stored(table_, index); }
     // Another editor stored into the patch tables: redisplay what shows that entry.
     virtual void patchStored(PatchTable /*table*/, int32_t /*index*/) {}
+    // Shows which entries of the editor's list differ from the engine's defaults (in
+    // bold); runs after every store into the editor's table, whoever made it.
+    virtual void markChangedEntries() {}
     // Selects entry `index` of the editor's table and shows it; -1 keeps the selection.
     // By default the editor shows all its values again.
     virtual void showEntry(int32_t /*index*/) { fillStaticData(); }

@@ -117,6 +117,7 @@ void frmEditAmmo::fillStaticData() {
         for (const std::string& name : program_.patchTables.ammoNames) lstAmmo->addItem(latin1::toQt(name));
         lstAmmo->setCurrentRow(lstAmmo->count() > 0 ? 0 : -1);
     }
+    markChangedEntries();
     currentAmmo_ = lstAmmo->currentRow();
     updateForm();
 }
@@ -144,6 +145,16 @@ void frmEditAmmo::restore() {
     editors::ShowEntryNames(lstAmmo, program_.patchTables.ammoNames, currentAmmo_);
     updateForm();
     stored(currentAmmo_);
+}
+
+void frmEditAmmo::markChangedEntries() {
+    const EngineTables &patch = program_.patchTables, &defaults = program_.defaultTables;
+    editors::MarkChangedRows(lstAmmo, [&](int row) {
+        const auto i = static_cast<size_t>(row);
+        return i < patch.ammo.size() && i < defaults.ammo.size() && i < patch.ammoNames.size() &&
+               i < defaults.ammoNames.size() &&
+               (!(patch.ammo[i] == defaults.ammo[i]) || patch.ammoNames[i] != defaults.ammoNames[i]);
+    });
 }
 
 void frmEditAmmo::showEntry(int32_t index) {

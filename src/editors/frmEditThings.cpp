@@ -308,6 +308,7 @@ void frmEditThings::fillStaticData() {
         for (const std::string& name : program_.patchTables.thingNames)
             cmbThingNames->addItem(latin1::toQt(name));
     }
+    markChangedEntries();
     {
         const Filling filling(*this);
         trvFlags->fill(program_.engine.flagNames, program_.engine.flagTooltips);
@@ -371,6 +372,16 @@ void frmEditThings::restore() {
     cmbThingNames->setItemText(currentThing_, latin1::toQt(program_.patchTables.thingNames[i]));
     updateForm();
     stored(currentThing_);
+}
+
+void frmEditThings::markChangedEntries() {
+    const EngineTables &patch = program_.patchTables, &defaults = program_.defaultTables;
+    editors::MarkChangedRows(cmbThingNames, [&](int row) {
+        const auto i = static_cast<size_t>(row);
+        return i < patch.things.size() && i < defaults.things.size() && i < patch.thingNames.size() &&
+               i < defaults.thingNames.size() &&
+               (!(patch.things[i] == defaults.things[i]) || patch.thingNames[i] != defaults.thingNames[i]);
+    });
 }
 
 void frmEditThings::showEntry(int32_t index) {

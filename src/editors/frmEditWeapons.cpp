@@ -175,6 +175,7 @@ void frmEditWeapons::fillStaticData() {
         for (const std::string& name : program_.patchTables.weaponNames)
             lstWeapons->addItem(latin1::toQt(name));
     }
+    markChangedEntries();
     fillAmmoTypes();
     followMbf21Fields(
         mbf21_.has_value(), [this] { buildMbf21Panel(); },
@@ -223,6 +224,17 @@ void frmEditWeapons::restore() {
     editors::ShowEntryNames(lstWeapons, program_.patchTables.weaponNames, currentWeapon_);
     updateForm();
     stored(currentWeapon_);
+}
+
+void frmEditWeapons::markChangedEntries() {
+    const EngineTables &patch = program_.patchTables, &defaults = program_.defaultTables;
+    editors::MarkChangedRows(lstWeapons, [&](int row) {
+        const auto i = static_cast<size_t>(row);
+        return i < patch.weapons.size() && i < defaults.weapons.size() && i < patch.weaponNames.size() &&
+               i < defaults.weaponNames.size() &&
+               (!(patch.weapons[i] == defaults.weapons[i]) ||
+                patch.weaponNames[i] != defaults.weaponNames[i]);
+    });
 }
 
 void frmEditWeapons::showEntry(int32_t index) {

@@ -257,3 +257,104 @@ TEST(Undo, UndoingToTheSavedStateIsCleanAndOpenStartsAnEmptyHistory) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(NumberFields, ShowTheStoredValueOnceCommittedAndSayWhyItDiffers) {
+    struct Case {
+        QWidget* (*editor)(ShellWorld&);
+        const char* field;
+        const char* typed;
+        const char* shown;
+        const char* status; // empty: the status bar says nothing of it
+    };
+    const auto misc = [](ShellWorld& w) -> QWidget* { return w.app->miscEditor(); };
+    const auto things = [](ShellWorld& w) -> QWidget* { return w.app->thingEditor(); };
+    const Case cases[] = {
+        {misc, "txtMaxH", "abc", "0", "Max. health: 'abc' is not a number; 0 was stored"},
+        {misc, "txtMaxH", "12abc", "12", "Max. health: '12abc' is not a number; 12 was stored"},
+        {misc, "txtMaxSP", "-50", "0", "Max. soulsphere: '-50' is out of range; 0 was stored"},
+        {misc, "txtMaxSP", "99999", "9999", "Max. soulsphere: '99999' is out of range; 9999 was stored"},
+        {misc, "txtMaxSP", "150", "150", ""},
+        {things, "txtHitPoints", "99999999999", "2147483647",
+         "Hit points: '99999999999' is out of range; 2147483647 was stored"},
+        {things, "txtMass", "7.5", "8", "Mass: '7.5' is not a whole number in range; 8 was stored"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.field) + " <- " + c.typed);
+        ShellWorld world(true);
+        StartWithNewPatch(world, kDoomRow);
+        Activate(world);
+        world.trigger("ViewMiscEditor");
+        world.trigger("ViewThingEditor");
+        QLineEdit* field = Find<QLineEdit>(c.editor(world), c.field);
+        world.main().showStatus({});
+        TypeInto(field, c.typed);
+        EXPECT_EQ(c.typed, field->text().toStdString()) << "the text stays as typed while typing";
+        QTest::keyClick(field, Qt::Key_Return);
+        EXPECT_EQ(c.shown, field->text().toStdString());
+        EXPECT_EQ(c.status, Status(world));
+    }
+    // The stored values themselves.
+    ShellWorld world(true);
+    StartWithNewPatch(world, kDoomRow);
+    Activate(world);
+    world.trigger("ViewMiscEditor");
+    Commit(Find<QLineEdit>(world.app->miscEditor(), "txtMaxH"), "abc");
+    EXPECT_EQ(0, world.program().patchTables.misc.maxHealth);
+    Commit(Find<QLineEdit>(world.app->miscEditor(), "txtMaxSP"), "-50");
+    EXPECT_EQ(0, world.program().patchTables.misc.maxSoulsphere);
+    Commit(Find<QLineEdit>(world.app->miscEditor(), "txtMaxH"), "12abc");
+    EXPECT_EQ(12, world.program().patchTables.misc.maxHealth);
+}
+
+TEST(ChangedEntries, ListsShowEntriesThatDifferFromTheDefaultsInBold) {
+    ShellWorld world(true);
+    StartWithNewPatch(world, kDoomRow);
+    Activate(world);
+    for (const char* view : {"ViewThingEditor", "ViewStateEditor", "ViewSoundEditor", "ViewAmmoEditor"})
+        world.trigger(view);
+    auto* things = Find<QComboBox>(world.app->thingEditor(), "cmbThingNames");
+    auto* states = Find<QTreeView>(world.app->stateEditor(), "lvwStates");
+    auto* sounds = Find<QAbstractItemView>(world.app->soundEditor(), "lvwSounds");
+    auto* ammo = Find<QListWidget>(world.app->ammoEditor(), "lstAmmo");
+    const auto bold = [](const QVariant& font) { return font.isValid() && font.value<QFont>().bold(); };
+    const auto stateBold = [&](int state) {
+        for (int row = 0; row < states->model()->rowCount(); ++row)
+            if (states->model()->index(row, 0).data().toInt() == state)
+                return bold(states->model()->index(row, 0).data(Qt::FontRole));
+        return false;
+    };
+    EXPECT_FALSE(bold(things->itemData(kImp, Qt::FontRole)));
+    EXPECT_FALSE(stateBold(10));
+    EXPECT_FALSE(ammo->item(1)->font().bold());
+
+    ShowThing(world, kImp);
+    Commit(ThingField(world, "txtMass"), "1");
+    EXPECT_TRUE(bold(things->itemData(kImp, Qt::FontRole)));
+    EXPECT_FALSE(bold(things->itemData(kImp - 1, Qt::FontRole)));
+    ClickListRow(states, 10);
+    Commit(Find<QLineEdit>(world.app->stateEditor(), "txtDuration"), "77");
+    EXPECT_TRUE(stateBold(10));
+    EXPECT_FALSE(stateBold(11));
+    ammo->setCurrentRow(1);
+    Commit(Find<QLineEdit>(world.app->ammoEditor(), "txtMaxAmmo"), "5");
+    EXPECT_TRUE(ammo->item(1)->font().bold());
+    world.program().patchTables.sounds[3].priority += 1;
+    world.app->editorLinks().events.stored(PatchTable::Sounds, 3, nullptr);
+    EXPECT_TRUE(bold(sounds->model()->index(3, 0).data(Qt::FontRole)));
+    EXPECT_FALSE(bold(sounds->model()->index(4, 0).data(Qt::FontRole)));
+    world.program().patchTables.sounds[3].priority -= 1;
+    world.app->editorLinks().events.stored(PatchTable::Sounds, 3, nullptr);
+    EXPECT_FALSE(bold(sounds->model()->index(3, 0).data(Qt::FontRole)));
+
+    // Undone, they are plain again.
+    world.trigger("EditUndo");
+    EXPECT_FALSE(ammo->item(1)->font().bold());
+    world.trigger("EditUndo");
+    EXPECT_FALSE(stateBold(10));
+    world.trigger("EditUndo");
+    EXPECT_FALSE(bold(things->itemData(kImp, Qt::FontRole)));
+}
+
+} // namespace
