@@ -1,11 +1,13 @@
 // The state editor with MBF's 1076 states: filling the list, one edit typed into the
 // panel while 1000 states are selected, and a thing's state typed while the list shows
 // the unused states; offscreen, shown, each drawn once. Filling the list and an edit of
-// every selected state again with MBF21's 4000 states.
+// every selected state again with MBF21's 4000 states, and with 100000 states, as
+// MBF21's tables grow to.
 #include "ShellBenchSupport.h"
 
 #include "core/FileIO.h"
 #include "editors/frmEditStates.h"
+#include "engine/TableGrowth.h"
 #include "shell/frmMain.h"
 #include "shell/frmNewFile.h"
 #include "shell/frmStartup.h"
@@ -31,7 +33,8 @@ struct StateEditorWorld {
     frmEditStates* editor = nullptr;
     QTreeView* list = nullptr;
 
-    bool start() {
+    // `grownTo` states: the engine's tables grown to that many after New.
+    bool start(size_t grownTo = 0) {
         AnswerNext<frmStartup>("cmdCancel");
         app = std::make_unique<modMain::Application>(Options(ui, settings));
         app->Main({});
@@ -39,6 +42,13 @@ struct StateEditorWorld {
         app->mainWindow()->createNewFile();
         editor = app->stateEditor();
         if (!editor || app->program().patchTables.states.size() != states_) return false;
+        if (grownTo > 0) {
+            if (!modTables::EnsureEntry(app->program(), Refers::State, static_cast<int64_t>(grownTo) - 1))
+                return false;
+            states_ = grownTo;
+            editor->fillStaticData();
+            editor->updateStateList();
+        }
         app->mainWindow()->resize(1400, 900);
         app->mainWindow()->ToggleEditForm(editor);
         list = editor->findChild<QTreeView*>("lvwStates");
@@ -136,5 +146,40 @@ void BM_OneEditTo3999SelectedStates(benchmark::State& state) {
         state.SkipWithError("the edit did not reach the states");
 }
 BENCHMARK(BM_OneEditTo3999SelectedStates)->Unit(benchmark::kMillisecond);
+
+constexpr size_t kGrownStates = 100000;
+
+void BM_FillStateListOf100000States(benchmark::State& state) {
+    if (!fileio::FileExists(kIwad)) return state.SkipWithError("freedoom2.wad is not installed");
+    StateEditorWorld world(kMbf21Row, 4000);
+    if (!world.start(kGrownStates)) return state.SkipWithError("no state editor with 100000 states");
+    for (auto _ : state) {
+        world.editor->fillStaticData();
+        world.editor->updateStateList();
+        world.list->viewport()->repaint();
+    }
+    if (world.editor->listedStates().size() != kGrownStates) state.SkipWithError("not every state listed");
+}
+BENCHMARK(BM_FillStateListOf100000States)->Unit(benchmark::kMillisecond);
+
+void BM_OneEditTo99999SelectedStates(benchmark::State& state) {
+    if (!fileio::FileExists(kIwad)) return state.SkipWithError("freedoom2.wad is not installed");
+    StateEditorWorld world(kMbf21Row, 4000);
+    if (!world.start(kGrownStates)) return state.SkipWithError("no state editor with 100000 states");
+    QAbstractItemModel* model = world.list->model();
+    const int last = static_cast<int>(kGrownStates) - 1;
+    world.list->selectionModel()->select(QItemSelection(model->index(1, 0), model->index(last, 0)),
+                                         QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    auto* args = world.editor->findChild<QLineEdit*>("txtArgs1");
+    if (!args) return state.SkipWithError("no Args field");
+    int value = 0;
+    for (auto _ : state) {
+        args->setText(QString::number(++value % 2 + 5)); // as a keystroke changes it
+        world.list->viewport()->repaint();
+    }
+    if (world.app->program().patchTables.states[kGrownStates - 1].args1 != value % 2 + 5)
+        state.SkipWithError("the edit did not reach the states");
+}
+BENCHMARK(BM_OneEditTo99999SelectedStates)->Unit(benchmark::kMillisecond);
 
 } // namespace
