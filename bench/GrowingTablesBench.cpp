@@ -16,14 +16,7 @@
 namespace {
 
 std::unique_ptr<Program> Mbf21() {
-    static SilentUserInterface ui;
-    auto program = std::make_unique<Program>(ui);
-    program->programFolder = std::string(Z3_PROGRAM_DIR) + fileio::kSeparator;
-    const std::string path = bench::ProgramFile(std::string("config") + fileio::kSeparator + "mbf21.cfg");
-    if (path.empty() || !modTables::LoadEngineConfiguration(*program, path) ||
-        !modTables::LoadEngineTable(*program))
-        return nullptr;
-    return program;
+    return bench::LoadedEngine("mbf21.cfg");
 }
 
 // Frames 1000..7359 each with a sprite, duration and next frame, every fourth a jump

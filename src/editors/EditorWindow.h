@@ -153,6 +153,19 @@ protected:
         return true;
     }
 
+    // True when entry `row` of a named table differs from the engine's default, in its
+    // record or its name.
+    template <typename Record>
+    bool namedEntryChanged(std::vector<Record> EngineTables::*records,
+                           std::vector<std::string> EngineTables::*names, int row) const {
+        const EngineTables &patch = program_.patchTables, &defaults = program_.defaultTables;
+        const auto i = static_cast<size_t>(row);
+        if (i >= (patch.*records).size() || i >= (defaults.*records).size()) return false;
+        const bool named = i < (patch.*names).size() && i < (defaults.*names).size();
+        return !((patch.*records)[i] == (defaults.*records)[i]) ||
+               (named && (patch.*names)[i] != (defaults.*names)[i]);
+    }
+
     void showEvent(QShowEvent* event) override;
     // The main window's frame around the editor; null until loaded().
     QMdiSubWindow* frame() const { return frame_; }

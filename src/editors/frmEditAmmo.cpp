@@ -148,12 +148,8 @@ void frmEditAmmo::restore() {
 }
 
 void frmEditAmmo::markChangedEntries() {
-    const EngineTables &patch = program_.patchTables, &defaults = program_.defaultTables;
-    editors::MarkChangedRows(lstAmmo, [&](int row) {
-        const auto i = static_cast<size_t>(row);
-        return i < patch.ammo.size() && i < defaults.ammo.size() && i < patch.ammoNames.size() &&
-               i < defaults.ammoNames.size() &&
-               (!(patch.ammo[i] == defaults.ammo[i]) || patch.ammoNames[i] != defaults.ammoNames[i]);
+    editors::MarkChangedRows(lstAmmo, [this](int row) {
+        return namedEntryChanged(&EngineTables::ammo, &EngineTables::ammoNames, row);
     });
 }
 

@@ -375,12 +375,8 @@ void frmEditThings::restore() {
 }
 
 void frmEditThings::markChangedEntries() {
-    const EngineTables &patch = program_.patchTables, &defaults = program_.defaultTables;
-    editors::MarkChangedRows(cmbThingNames, [&](int row) {
-        const auto i = static_cast<size_t>(row);
-        return i < patch.things.size() && i < defaults.things.size() && i < patch.thingNames.size() &&
-               i < defaults.thingNames.size() &&
-               (!(patch.things[i] == defaults.things[i]) || patch.thingNames[i] != defaults.thingNames[i]);
+    editors::MarkChangedRows(cmbThingNames, [this](int row) {
+        return namedEntryChanged(&EngineTables::things, &EngineTables::thingNames, row);
     });
 }
 

@@ -227,13 +227,8 @@ void frmEditWeapons::restore() {
 }
 
 void frmEditWeapons::markChangedEntries() {
-    const EngineTables &patch = program_.patchTables, &defaults = program_.defaultTables;
-    editors::MarkChangedRows(lstWeapons, [&](int row) {
-        const auto i = static_cast<size_t>(row);
-        return i < patch.weapons.size() && i < defaults.weapons.size() && i < patch.weaponNames.size() &&
-               i < defaults.weaponNames.size() &&
-               (!(patch.weapons[i] == defaults.weapons[i]) ||
-                patch.weaponNames[i] != defaults.weaponNames[i]);
+    editors::MarkChangedRows(lstWeapons, [this](int row) {
+        return namedEntryChanged(&EngineTables::weapons, &EngineTables::weaponNames, row);
     });
 }
 

@@ -28,21 +28,6 @@ unsigned Seed() {
     return text && *text ? static_cast<unsigned>(std::strtoul(text, nullptr, 10)) : 20261218u;
 }
 
-struct Document {
-    EngineTables tables;
-    std::vector<ParRecord> pars;
-    int32_t parCount;
-    bool operator==(const Document&) const = default;
-};
-Document Now(ShellWorld& world) {
-    return {world.program().patchTables, world.program().patch.parTimes, world.program().patch.parCount};
-}
-
-void Settle() {
-    QCoreApplication::processEvents();
-    QCoreApplication::processEvents();
-}
-
 class RandomEdits {
 public:
     RandomEdits(ShellWorld& world, unsigned seed, bool extended)
@@ -209,14 +194,14 @@ TEST(UndoProperty, RandomEditsUndoneGiveTheOpenedTablesAndRedoneTheEditedOnes) {
         for (const char* view : {"ViewThingEditor", "ViewStateEditor", "ViewWeaponEditor", "ViewAmmoEditor",
                                  "ViewCheatEditor", "ViewMiscEditor", "ViewParEditor"})
             world.trigger(view);
-        const Document opened = Now(world);
+        const EditedTables opened = TablesNow(world);
 
         RandomEdits edits(world, seed, c.row == kBoomRow);
         std::vector<std::string> done;
         for (int i = 0; i < kEditsPerPatch; ++i) done.push_back(edits.next());
         ASSERT_TRUE(world.ui.allUsed());
         Settle();
-        const Document edited = Now(world);
+        const EditedTables edited = TablesNow(world);
         ASSERT_FALSE(edited == opened) << "the edits changed nothing";
         std::string log;
         for (const std::string& d : done) log += "\n  " + d;
@@ -230,11 +215,11 @@ TEST(UndoProperty, RandomEditsUndoneGiveTheOpenedTablesAndRedoneTheEditedOnes) {
             ++steps;
             ASSERT_LE(steps, kEditsPerPatch) << "more steps than edits";
         }
-        EXPECT_TRUE(Now(world) == opened);
+        EXPECT_TRUE(TablesNow(world) == opened);
         EXPECT_FALSE(SaveEnabled(world));
         for (int i = 0; i < steps; ++i) redo->trigger();
         EXPECT_FALSE(redo->isEnabled());
-        EXPECT_TRUE(Now(world) == edited);
+        EXPECT_TRUE(TablesNow(world) == edited);
         EXPECT_TRUE(SaveEnabled(world));
     }
 }

@@ -20,11 +20,6 @@ namespace {
 
 constexpr int kImp = 11;
 
-// What a step waits for: the end of the event that stored it.
-void Settle() {
-    QCoreApplication::processEvents();
-    QCoreApplication::processEvents();
-}
 QString MenuText(ShellWorld& world, const char* action) {
     Settle();
     return world.main().findChild<QAction*>(action)->text().remove('&');
@@ -50,16 +45,6 @@ void ShowThing(ShellWorld& world, int thing) {
 }
 std::string Status(ShellWorld& world) {
     return world.main().statusBar()->currentMessage().toStdString();
-}
-
-struct Tables {
-    EngineTables tables;
-    std::vector<ParRecord> pars;
-    int32_t parCount;
-    bool operator==(const Tables&) const = default;
-};
-Tables Now(ShellWorld& world) {
-    return {world.program().patchTables, world.program().patch.parTimes, world.program().patch.parCount};
 }
 
 TEST(Undo, EachUserActionIsOneStepThatUndoAndRedoTakeBackAndDoAgain) {
@@ -129,7 +114,7 @@ TEST(Undo, EachUserActionIsOneStepThatUndoAndRedoTakeBackAndDoAgain) {
         ASSERT_TRUE(world.ui.allUsed());
         const size_t before = world.main().history().count();
         ASSERT_GE(before, 1u);
-        const Tables done = Now(world);
+        const EditedTables done = TablesNow(world);
         const std::string step = world.main().history().undoName();
         if (!c.step.empty()) {
             EXPECT_EQ(c.step, step);
@@ -139,10 +124,10 @@ TEST(Undo, EachUserActionIsOneStepThatUndoAndRedoTakeBackAndDoAgain) {
         world.trigger("EditUndo");
         EXPECT_EQ("Redo " + step, MenuText(world, "EditRedo").toStdString());
         EXPECT_EQ("Undid " + step, Status(world));
-        EXPECT_FALSE(Now(world) == done);
+        EXPECT_FALSE(TablesNow(world) == done);
         world.trigger("EditRedo");
         EXPECT_EQ("Redid " + step, Status(world));
-        EXPECT_TRUE(Now(world) == done);
+        EXPECT_TRUE(TablesNow(world) == done);
     }
 }
 
