@@ -12,8 +12,8 @@ PatchInfoLines InfoLinesOf(const WadSet& wads) {
     return info;
 }
 
-bool WritePatch(Program& program, const std::string& path) {
-    return WritePatch(program, path, InfoLinesOf(program.wads));
+bool WritePatch(Program& program, const std::string& path, SaveLayout layout) {
+    return WritePatch(program, path, InfoLinesOf(program.wads), layout);
 }
 
 namespace {
@@ -22,8 +22,8 @@ bool BackupWanted(Program& program) {
 }
 } // namespace
 
-bool WritePatch(Program& program, const std::string& path, const PatchInfoLines& info) {
-    return WritePatch(program, path, info, BackupWanted(program));
+bool WritePatch(Program& program, const std::string& path, const PatchInfoLines& info, SaveLayout layout) {
+    return WritePatch(program, path, info, BackupWanted(program), layout);
 }
 
 std::string SavedPatchBytes(const Program& program, SaveLayout layout) {
@@ -48,6 +48,8 @@ bool WritePatchIntoWad(Program& program, const std::string& path, int32_t lump,
                             Icon::Exclamation, Buttons::OK);
         return false;
     }
+    // The lump's bytes are the patch's source now, as a saved file's are.
+    KeepSavedSource(program, bytes);
     program.programLog.Add("Saved " + path +
                            (lump < 0 ? " (new DEHACKED lump)" : " (lump " + std::to_string(lump) + ")"));
     return true;

@@ -17,8 +17,9 @@ PatchInfoLines InfoLinesOf(const WadSet& wads);
 
 // Writes the patch with the lines of the patch's WADs (or those given), making the
 // ".bak" copy first when the settings ask for one; see the WritePatch it calls.
-bool WritePatch(Program& program, const std::string& path);
-bool WritePatch(Program& program, const std::string& path, const PatchInfoLines& info);
+bool WritePatch(Program& program, const std::string& path, SaveLayout layout = SaveLayout::Source);
+bool WritePatch(Program& program, const std::string& path, const PatchInfoLines& info,
+                SaveLayout layout = SaveLayout::Source);
 
 // The bytes Save writes for the patch, wherever it goes, with the lines of its WADs.
 std::string SavedPatchBytes(const Program& program, SaveLayout layout = SaveLayout::Source);

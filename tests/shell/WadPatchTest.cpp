@@ -69,7 +69,7 @@ TEST(WadPatches, OpenTakesAWadsOnlyDehackedLumpAndNamesThePatchAfterIt) {
     EXPECT_EQ(wad + ":DEHACKED", p.patch.patchFileName);
     EXPECT_TRUE(p.patch.patchNamed);
     EXPECT_FALSE(p.patch.patchChanged);
-    EXPECT_EQ("Zembrak3 - [" + wad + ":DEHACKED] - Normal mode", world.main().windowTitle().toStdString());
+    EXPECT_EQ("Zembrak3 - [" + wad + ":DEHACKED][*] - Normal mode", world.main().windowTitle().toStdString());
     EXPECT_EQ(patchsource::Holder::Wad, p.patchOrigin.holder);
     EXPECT_EQ(1, p.patchOrigin.lump);
 }
