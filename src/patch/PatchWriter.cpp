@@ -258,6 +258,11 @@ void TextSection(std::string& out, std::string& buffer, const EngineState& progr
 
 } // namespace
 
+std::string InfoLineFileName(std::string_view path) {
+    const size_t cut = path.find_last_of("/\\");
+    return std::string(cut == std::string_view::npos ? path : path.substr(cut + 1));
+}
+
 std::string PatchFileText(const EngineState& program, const PatchInfoLines& info) {
     const EngineTables& patch = program.patchTables;
     const EngineTables& defaults = program.defaultTables;
@@ -278,8 +283,8 @@ std::string PatchFileText(const EngineState& program, const PatchInfoLines& info
     Line(out, "");
     Line(out, "# Info for Zembrak3");
     Line(out, "Engine config = " + program.engine.engineConfigFile);
-    if (info.dataWad) Line(out, "Data WAD = " + *info.dataWad);
-    Line(out, "IWAD = " + info.iwad);
+    if (info.dataWad) Line(out, "Data WAD = " + InfoLineFileName(*info.dataWad));
+    Line(out, "IWAD = " + InfoLineFileName(info.iwad));
     Line(out, "");
     Line(out, "");
 

@@ -86,6 +86,11 @@ std::string ReadPatchText(int32_t count, std::string_view bytes, size_t& pos, bo
 std::string CheatFromPatchText(std::string_view text);
 void AddParSlot(PatchValues& patch);
 
+// The last part of a path, after its last "/" or "\\": the "IWAD" and "Data WAD" lines
+// carry only that, since patches are published and the folders are the user's own.
+// Older patches hold whole paths, written on either kind of system.
+std::string InfoLineFileName(std::string_view path);
+
 // The "IWAD" and "Data WAD" lines of a written patch.
 struct PatchInfoLines {
     std::string iwad;                   // empty when there is no IWAD

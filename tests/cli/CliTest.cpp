@@ -198,8 +198,8 @@ TEST_F(CliTest, WriteCarriesTheInfoLinesAndUsesTheEnginesForm) {
     const ProcessResult r = Run({"write", patch, out, "--engine", "smallx.cfg"});
     EXPECT_EQ(0, r.status) << r.err;
     const std::string written = ReadAll(out);
-    EXPECT_NE(std::string::npos, written.find("\r\nEngine config = smallx.cfg\r\nData WAD = /mods/x.wad\r\n"
-                                              "IWAD = /games/doom2.wad\r\n"))
+    EXPECT_NE(std::string::npos, written.find("\r\nEngine config = smallx.cfg\r\nData WAD = x.wad\r\n"
+                                              "IWAD = doom2.wad\r\n"))
         << written;
     EXPECT_NE(std::string::npos,
               written.find("\r\nThing 1 (Player)\r\nBits = SPECIAL + SOLID + SHOOTABLE\r\n"))
