@@ -755,7 +755,7 @@ void Reader::applyString(int line, std::string_view value) {
 } // namespace
 
 bool ReadPatchBytes(EngineState& program, std::string_view bytes, const std::string& path,
-                    std::vector<PatchDiagnostic>* diagnostics, ReadMode mode) {
+                    std::vector<PatchDiagnostic>* diagnostics, ReadMode mode, bool sayPassedOver) {
     if (diagnostics) diagnostics->clear();
     if (mode == ReadMode::Import) {
         const std::string refusal = ImportRefusal(bytes, path);
@@ -788,7 +788,8 @@ bool ReadPatchBytes(EngineState& program, std::string_view bytes, const std::str
         if (field.firstCopy >= 0) misc.*field.member = misc.*kMiscFields[field.firstCopy].member;
     // Whatever was passed over is said, so that saving does not lose it unnoticed.
     const auto& found = reader.diagnostics();
-    if (std::any_of(found.begin(), found.end(), [](const PatchDiagnostic& d) { return d.passedOver; }))
+    if (sayPassedOver &&
+        std::any_of(found.begin(), found.end(), [](const PatchDiagnostic& d) { return d.passedOver; }))
         program.ui->message(kUnsupportedEntries, Icon::Exclamation, Buttons::OK);
     return true;
 }

@@ -45,9 +45,12 @@ inline constexpr const char* kUnsupportedEntries =
 // lists every such line and every line read otherwise than it says.
 bool ReadPatch(EngineState& program, const std::string& path,
                std::vector<PatchDiagnostic>* diagnostics = nullptr, ReadMode mode = ReadMode::Open);
-// The same for a patch already in memory; `path` becomes the patch file name.
+// The same for a patch already in memory; `path` becomes the patch file name. A caller
+// that shows the diagnostics itself leaves out the unsupported-entries message
+// (`sayPassedOver` false), so the user gets one notice.
 bool ReadPatchBytes(EngineState& program, std::string_view bytes, const std::string& path,
-                    std::vector<PatchDiagnostic>* diagnostics = nullptr, ReadMode mode = ReadMode::Open);
+                    std::vector<PatchDiagnostic>* diagnostics = nullptr, ReadMode mode = ReadMode::Open,
+                    bool sayPassedOver = true);
 
 // Why the bytes of `path` cannot be imported (an empty file, or one that is not text);
 // empty when they can.

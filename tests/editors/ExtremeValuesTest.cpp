@@ -240,9 +240,9 @@ protected:
         if (HasFatalFailure()) return;
         fixture = WriteFixture(world.program(), GetParam().shift);
         const std::string path = world.writePatch(GetParam().file, fixture.text);
-        // The numbers beyond the tables are passed over.
-        world.ui.expectMessage(modPatchFiles::kUnsupportedEntries, Icon::Exclamation);
         OpenPatch(world, path, GetParam().row);
+        // The numbers beyond the tables are passed over.
+        EXPECT_TRUE(world.passedOverReported());
         ASSERT_TRUE(world.ui.allUsed());
         ASSERT_FALSE(SaveEnabled(world));
     }

@@ -235,9 +235,9 @@ TEST(ThingEditor, FreedoomsDehackedLumpShowsInTheEditor) {
     ShellWorld world(true);
     world.writeSettings({kFreedoomFolder + "freedoom2.wad;Freedoom: Phase 2"});
     ASSERT_TRUE(world.start());
-    // The lump holds string mnemonics of other engines, which are passed over.
-    world.ui.expectMessage(modPatchFiles::kUnsupportedEntries, Icon::Exclamation);
     OpenPatch(world, kCorpusFolder + "freedoom2.bex", kBoomRow);
+    // The lump holds string mnemonics of other engines, which are passed over.
+    EXPECT_TRUE(world.passedOverReported());
     const Program& p = world.program();
     ASSERT_EQ(p.patchTables.things.size(), static_cast<size_t>(Things(world)->count()));
 

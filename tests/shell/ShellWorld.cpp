@@ -8,9 +8,13 @@
 #include "shell/frmNewFile.h"
 #include "shell/frmStartup.h"
 
+#include "patch/modPatchFiles.h"
+#include "shell/frmReadReport.h"
 #include <QAction>
+
 #include <QApplication>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -262,4 +266,11 @@ std::string ShellWorld::writePatch(const std::string& name, const std::string& c
 
 std::string ShellWorld::readLog() const {
     return ReadAll(settingsFolder + "zembrak3.log");
+}
+
+bool ShellWorld::passedOverReported() {
+    const frmReadReport* report = main().readReport();
+    if (!report || !report->isVisible()) return false;
+    const auto* heading = report->findChild<QLabel*>("lblReport");
+    return heading && heading->text().startsWith(QString::fromLatin1(modPatchFiles::kUnsupportedEntries));
 }

@@ -88,6 +88,9 @@ struct ShellWorld {
     // A patch file with the given header lines.
     std::string writePatch(const std::string& name, const std::string& content);
     std::string readLog() const;
+    // The last read passed entries over: its report is shown, headed by the warning
+    // that saving will not write them again.
+    bool passedOverReported();
 };
 
 // The main window's frame around an editor (the editor sits in a scroll area inside it).
