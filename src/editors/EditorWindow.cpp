@@ -11,6 +11,7 @@
 #include "resources/modSound.h"
 #include "shell/Latin1.h"
 
+#include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
 #include <QMdiSubWindow>
@@ -32,7 +33,15 @@ EditorWindow::EditorWindow(Program& program, frmMain& main, EditorLinks& links, 
             });
 }
 
+void EditorWindow::explainLabels() {
+    // A label's short caption is explained by its field's tool tip.
+    for (QLabel* label : findChildren<QLabel*>())
+        if (label->toolTip().isEmpty() && label->buddy() && !label->buddy()->toolTip().isEmpty())
+            label->setToolTip(label->buddy()->toolTip());
+}
+
 void EditorWindow::loaded(QWidget* keyboard) {
+    explainLabels();
     setFocusProxy(keyboard);
     frame_ = main_.registerEditor(slot_, this);
     frame_->adjustSize();
@@ -45,8 +54,7 @@ void EditorWindow::showEvent(QShowEvent* event) {
     placed_ = true;
     // Shown for the first time: the frame takes its designed size, but no more than
     // the main window's editor area offers (the editor then scrolls inside it).
-    if (frame_ && frame_->parentWidget())
-        frame_->resize(frame_->size().boundedTo(frame_->parentWidget()->size()));
+    main_.keepInsideWorkArea(frame_);
 }
 
 void EditorWindow::fitFrame() {
@@ -55,8 +63,7 @@ void EditorWindow::fitFrame() {
     for (QWidget* inner : findChildren<QWidget*>()) inner->updateGeometry();
     if (QLayout* own = layout()) own->activate();
     frame_->adjustSize();
-    if (placed_ && frame_->parentWidget())
-        frame_->resize(frame_->size().boundedTo(frame_->parentWidget()->size()));
+    if (placed_) main_.keepInsideWorkArea(frame_);
 }
 
 void EditorWindow::followMbf21Fields(bool present, const std::function<void()>& build,
@@ -67,6 +74,7 @@ void EditorWindow::followMbf21Fields(bool present, const std::function<void()>& 
         build();
     else
         remove();
+    explainLabels();
     fitFrame();
 }
 

@@ -161,6 +161,7 @@ protected:
     EditorLinks& links_;
 
 private:
+    void explainLabels();
     QLineEdit* newTextBox(const QString& name, const char* toolTip);
     LinkedField newLinkedField(const QString& stem, const char* toolTip, const char* takeOverTip);
     void validateNumber(int32_t& destination, double value, QLineEdit* field, size_t tableSize);

@@ -65,9 +65,10 @@ std::string ReadPatchFile(const std::string& path, std::string& bytes);
 // ".bex"), then to the first listed. Open considers the configurations that read its
 // "Doom version"; Import considers all.
 struct EngineRecommendation {
-    int config = -1;      // position in program.engineConfigs; -1: no candidate
-    bool takesIt = false; // false: every candidate refuses the patch, `config` is the
-                          // first of them by the ties' order
+    int config = -1;              // position in program.engineConfigs; -1: no candidate
+    bool takesIt = false;         // false: every candidate refuses the patch, `config` is the
+                                  // first of them by the ties' order
+    bool changesAnything = false; // read into `config`, the patch changes a table or sets a par time
 };
 EngineRecommendation RecommendEngine(const EngineState& program, std::string_view bytes,
                                      const std::string& path, ReadMode mode);
