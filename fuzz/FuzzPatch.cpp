@@ -1,7 +1,7 @@
 // The patch reader (opening and importing) and the header probe on any bytes, with one
 // shipped engine (Z3_FUZZ_ENGINE: the build makes one target for each kind of engine,
 // so that each gets a fuzzer of its own), loaded once: every read starts from the
-// engine's own tables again. A patch that reads must write a patch that opens
+// engine's own tables again, grown ones too. A patch that reads must write a patch that opens
 // again to the same written form, apart from what the format cannot carry:
 // in classic patches changes of a text that an earlier default text equals (a TEXT
 // block changes the first). Texts a [STRINGS] section cannot carry are left out of
@@ -28,12 +28,16 @@ struct Engine {
     // The written form of this input's open read when it read back exactly, so that an
     // import that reads the same is not written and read back a second time.
     std::string lastWritten;
+    // The engine's own tables: a read may grow the default tables of an engine whose
+    // tables grow, and the next input starts from these again.
+    EngineTables shipped;
 
     explicit Engine(const char* config) {
         program.programFolder = std::string(Z3_PROGRAM_DIR) + fileio::kSeparator;
         const std::string path = program.programFolder + "config" + fileio::kSeparator + config;
         if (!modTables::LoadEngineConfiguration(program, path) || !modTables::LoadEngineTable(program))
             fuzz::Fail(std::string("cannot load the shipped engine ") + config);
+        shipped = program.defaultTables;
         std::unordered_set<std::string> earlier;
         for (const StringRecord& text : program.defaultTables.strings)
             sharedText.push_back(!earlier.insert(text.text).second);
@@ -97,6 +101,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     (void)modPatchFiles::ProbePatchBytes(bytes, "fuzz.deh");
     Engine& engine = TheEngine();
     engine.lastWritten.clear();
+    const EngineTables& now = engine.program.defaultTables;
+    if (now.states.size() != engine.shipped.states.size() || now.things.size() != engine.shipped.things.size() ||
+        now.sounds.size() != engine.shipped.sounds.size() ||
+        now.spriteNames.size() != engine.shipped.spriteNames.size())
+        engine.program.defaultTables = engine.shipped;
     for (const auto mode : {modPatchFiles::ReadMode::Open, modPatchFiles::ReadMode::Import})
         ReadWith(engine, bytes, mode);
     return 0;

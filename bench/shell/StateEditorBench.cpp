@@ -1,11 +1,15 @@
 // The state editor with MBF's 1076 states: filling the list, one edit typed into the
 // panel while 1000 states are selected, and a thing's state typed while the list shows
 // the unused states; offscreen, shown, each drawn once. Filling the list and an edit of
-// every selected state again with MBF21's 4000 states.
+// every selected state again with MBF21's 4000 states, and with 100000 states, as
+// MBF21's tables grow to; a search typed over the 4000 states and a preview frame drawn.
 #include "ShellBenchSupport.h"
 
 #include "core/FileIO.h"
+#include "editors/StatePreview.h"
 #include "editors/frmEditStates.h"
+#include "engine/TableGrowth.h"
+#include "shell/PictureBox.h"
 #include "shell/frmMain.h"
 #include "shell/frmNewFile.h"
 #include "shell/frmStartup.h"
@@ -31,7 +35,8 @@ struct StateEditorWorld {
     frmEditStates* editor = nullptr;
     QTreeView* list = nullptr;
 
-    bool start() {
+    // `grownTo` states: the engine's tables grown to that many after New.
+    bool start(size_t grownTo = 0) {
         AnswerNext<frmStartup>("cmdCancel");
         app = std::make_unique<modMain::Application>(Options(ui, settings));
         app->Main({});
@@ -39,6 +44,13 @@ struct StateEditorWorld {
         app->mainWindow()->createNewFile();
         editor = app->stateEditor();
         if (!editor || app->program().patchTables.states.size() != states_) return false;
+        if (grownTo > 0) {
+            if (!modTables::EnsureEntry(app->program(), Refers::State, static_cast<int64_t>(grownTo) - 1))
+                return false;
+            states_ = grownTo;
+            editor->fillStaticData();
+            editor->updateStateList();
+        }
         app->mainWindow()->resize(1400, 900);
         app->mainWindow()->ToggleEditForm(editor);
         list = editor->findChild<QTreeView*>("lvwStates");
@@ -136,5 +148,77 @@ void BM_OneEditTo3999SelectedStates(benchmark::State& state) {
         state.SkipWithError("the edit did not reach the states");
 }
 BENCHMARK(BM_OneEditTo3999SelectedStates)->Unit(benchmark::kMillisecond);
+
+constexpr size_t kGrownStates = 100000;
+
+void BM_FillStateListOf100000States(benchmark::State& state) {
+    if (!fileio::FileExists(kIwad)) return state.SkipWithError("freedoom2.wad is not installed");
+    StateEditorWorld world(kMbf21Row, 4000);
+    if (!world.start(kGrownStates)) return state.SkipWithError("no state editor with 100000 states");
+    for (auto _ : state) {
+        world.editor->fillStaticData();
+        world.editor->updateStateList();
+        world.list->viewport()->repaint();
+    }
+    if (world.editor->listedStates().size() != kGrownStates) state.SkipWithError("not every state listed");
+}
+BENCHMARK(BM_FillStateListOf100000States)->Unit(benchmark::kMillisecond);
+
+void BM_OneEditTo99999SelectedStates(benchmark::State& state) {
+    if (!fileio::FileExists(kIwad)) return state.SkipWithError("freedoom2.wad is not installed");
+    StateEditorWorld world(kMbf21Row, 4000);
+    if (!world.start(kGrownStates)) return state.SkipWithError("no state editor with 100000 states");
+    QAbstractItemModel* model = world.list->model();
+    const int last = static_cast<int>(kGrownStates) - 1;
+    world.list->selectionModel()->select(QItemSelection(model->index(1, 0), model->index(last, 0)),
+                                         QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    auto* args = world.editor->findChild<QLineEdit*>("txtArgs1");
+    if (!args) return state.SkipWithError("no Args field");
+    int value = 0;
+    for (auto _ : state) {
+        args->setText(QString::number(++value % 2 + 5)); // as a keystroke changes it
+        world.list->viewport()->repaint();
+    }
+    if (world.app->program().patchTables.states[kGrownStates - 1].args1 != value % 2 + 5)
+        state.SkipWithError("the edit did not reach the states");
+}
+BENCHMARK(BM_OneEditTo99999SelectedStates)->Unit(benchmark::kMillisecond);
+
+// The search box: "TROO" typed one key at a time and taken back, the list narrowed and
+// drawn each time (a key must fit a 16 ms frame); one frame of the animated preview.
+void BM_SearchKeyTypedOver4000States(benchmark::State& state) {
+    if (!fileio::FileExists(kIwad)) return state.SkipWithError("freedoom2.wad is not installed");
+    StateEditorWorld world(kMbf21Row, 4000);
+    if (!world.start()) return state.SkipWithError("no state editor with MBF21's states");
+    auto* search = world.editor->findChild<QLineEdit*>("txtSearch");
+    if (!search) return state.SkipWithError("no search box");
+    const QString word = "TROO";
+    qsizetype typed = 0;
+    for (auto _ : state) {
+        typed = typed % (2 * word.size()) + 1;
+        const qsizetype length = typed <= word.size() ? typed : 2 * word.size() - typed;
+        search->setText(word.left(length));
+        world.list->viewport()->repaint();
+    }
+    search->setText(word);
+    if (world.editor->listedStates().size() != 33) state.SkipWithError("the imp's states are not listed");
+}
+BENCHMARK(BM_SearchKeyTypedOver4000States)->Unit(benchmark::kMillisecond);
+
+void BM_OnePreviewFrameDrawn(benchmark::State& state) {
+    if (!fileio::FileExists(kIwad)) return state.SkipWithError("freedoom2.wad is not installed");
+    StateEditorWorld world(kMbf21Row, 4000);
+    if (!world.start()) return state.SkipWithError("no state editor with MBF21's states");
+    world.editor->selectSingleState(444, -1, -1);
+    StatePreview& preview = world.editor->preview();
+    auto* picture = world.editor->findChild<PictureBox*>("picSprite");
+    preview.play();
+    for (auto _ : state) {
+        for (int tic = 0; tic < 3; ++tic) preview.tick(); // each walking state lasts 3 tics
+        picture->repaint();
+    }
+    if (!preview.playing() || picture->picture().isNull()) state.SkipWithError("nothing was drawn");
+}
+BENCHMARK(BM_OnePreviewFrameDrawn)->Unit(benchmark::kMicrosecond);
 
 } // namespace

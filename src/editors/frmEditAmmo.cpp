@@ -1,5 +1,6 @@
 #include "editors/frmEditAmmo.h"
 
+#include "editors/ClipboardKeys.h"
 #include "editors/EditorFields.h"
 #include "program/Program.h"
 #include "shell/Latin1.h"
@@ -48,6 +49,13 @@ frmEditAmmo::frmEditAmmo(Program& program, frmMain& main, EditorLinks& links)
     cmdRestore = makeButton("cmdRestore", "&Restore", "Restore the current ammo item", [this] { restore(); });
 
     buildLayout();
+    editors::AddCopyPaste(
+        this, program_, modPatchFiles::EntryKind::Ammo,
+        [this] { return currentAmmo_ >= 0 ? std::vector<int32_t>{currentAmmo_} : std::vector<int32_t>{}; },
+        [this] {
+            stored(currentAmmo_);
+            updateForm();
+        });
     loaded(lstAmmo);
 }
 

@@ -1,7 +1,9 @@
 #include "editors/frmEditSounds.h"
 
 #include "core/modUtil.h"
+#include "editors/ClipboardKeys.h"
 #include "editors/EditorFields.h"
+#include "editors/SearchBox.h"
 #include "editors/SoundListModel.h"
 #include "editors/SoundProperties.h"
 #include "program/Program.h"
@@ -93,6 +95,18 @@ frmEditSounds::frmEditSounds(Program& program, frmMain& main, EditorLinks& links
     connect(lvwSounds, &QAbstractItemView::doubleClicked, this,
             [this](const QModelIndex& index) { startEditSound(index.row()); });
 
+    lvwSounds->setToolTip("Double-click a sound to edit it; right-click a sound to play it");
+    txtSearch = new SearchBox("txtSearch", this);
+    txtSearch->narrows(lvwSounds, [](int row) { return row; });
+    editors::AddListGoTo(this, program_, "sound", txtSearch, lvwSounds, 0);
+    cmdPlay = new QPushButton("&Play", this);
+    cmdPlay->setObjectName("cmdPlay");
+    cmdPlay->setToolTip("Play the selected sound (right-click a sound in the list to play it too)");
+    cmdPlay->setAutoDefault(false);
+    connect(cmdPlay, &QPushButton::clicked, this, [this] {
+        if (const std::optional<int32_t> sound = selectedSound()) modSound::PlaySoundLump(program_, *sound);
+    });
+
     cmdRestore = new QPushButton("&Restore", this);
     cmdRestore->setObjectName("cmdRestore");
     cmdRestore->setToolTip("Restore the selected sound(s)");
@@ -104,10 +118,12 @@ frmEditSounds::frmEditSounds(Program& program, frmMain& main, EditorLinks& links
     auto* buttons = new QHBoxLayout;
     buttons->setContentsMargins(0, 12, 18, 12);
     buttons->addStretch(1);
+    buttons->addWidget(cmdPlay);
     buttons->addWidget(cmdRestore);
     auto* root = new QVBoxLayout(this);
     root->setContentsMargins(0, 0, 0, 0);
     root->setSpacing(0);
+    root->addWidget(txtSearch);
     root->addWidget(lvwSounds, 1);
     root->addLayout(buttons);
 
@@ -116,6 +132,19 @@ frmEditSounds::frmEditSounds(Program& program, frmMain& main, EditorLinks& links
         lvwSounds->setColumnWidth(column,
                                   kColumnChars[static_cast<size_t>(column)] * charWidth + kColumnPadding);
 
+    editors::AddCopyPaste(
+        this, program_, modPatchFiles::EntryKind::Sounds,
+        [list = lvwSounds] {
+            std::vector<int32_t> rows;
+            for (const QModelIndex& index : list->selectionModel()->selectedRows())
+                rows.push_back(index.row());
+            std::sort(rows.begin(), rows.end());
+            return rows;
+        },
+        [this] {
+            fillStaticData();
+            stored(PatchTable::Sounds, -1);
+        });
     loaded(lvwSounds);
     if (QMdiSubWindow* shown = frame()) shown->resize(kInitialSize);
 }

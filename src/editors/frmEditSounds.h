@@ -8,6 +8,7 @@
 #include <optional>
 
 class QPushButton;
+class SearchBox;
 class QTableView;
 class SoundListModel;
 
@@ -34,6 +35,8 @@ private:
     void restore();
 
     SoundListModel* model_;
+    SearchBox* txtSearch;
     QTableView* lvwSounds;
+    QPushButton* cmdPlay;
     QPushButton* cmdRestore;
 };

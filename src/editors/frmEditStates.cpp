@@ -3,11 +3,15 @@
 #include "core/TextEscapes.h"
 #include "core/modParse.h"
 #include "core/modUtil.h"
+#include "editors/ClipboardKeys.h"
 #include "editors/EditorFields.h"
 #include "editors/FlagTree.h"
+#include "editors/SearchBox.h"
 #include "editors/StateListModel.h"
 #include "editors/StateListView.h"
+#include "editors/StatePreview.h"
 #include "engine/Flags.h"
+#include "engine/StateChain.h"
 #include "engine/modTables.h"
 #include "program/Program.h"
 #include "resources/modPicture.h"
@@ -66,16 +70,8 @@ QRadioButton* Option(QWidget* parent, const char* name, const char* text) {
     return option;
 }
 
-// The Args fields of a state record, Args1 first.
 const std::array<int32_t StateRecord::*, 8>& ArgumentMembers() {
-    static const std::array<int32_t StateRecord::*, 8> members = [] {
-        std::array<int32_t StateRecord::*, 8> out{};
-        size_t n = 0;
-        for (const auto& f : kStateRecordFields)
-            if (f.mayBeUnset && n < out.size()) out[n++] = f.member;
-        return out;
-    }();
-    return members;
+    return stateChain::kArgumentFields;
 }
 
 int32_t LastIndex(size_t size) {
@@ -91,6 +87,13 @@ frmEditStates::frmEditStates(Program& program, frmMain& main, EditorLinks& links
     listed_->setSourceModel(model_);
     buildControls();
     buildLayout();
+    editors::AddCopyPaste(
+        this, program_, modPatchFiles::EntryKind::States, [this] { return selectedStates(); },
+        [this] {
+            model_->statesChanged(0, LastIndex(program_.patchTables.states.size()));
+            stored(PatchTable::States, -1);
+            showSelection();
+        });
     loaded(lvwStates);
 }
 
@@ -106,6 +109,9 @@ void frmEditStates::buildControls() {
         if (!updating()) showSelection();
     });
     connect(lvwStates, &QAbstractItemView::doubleClicked, this, [this] { rowActivated(); });
+    txtSearch = new SearchBox("txtSearch", this);
+    connect(txtSearch, &SearchBox::searchChanged, this, [this] { recollectStates(true); });
+    editors::AddGoTo(this, program_, "state", [this](int32_t state) { goToState(state); });
 
     framEditor = new QGroupBox("State", this);
     framEditor->setObjectName("framEditor");
@@ -189,6 +195,7 @@ void frmEditStates::buildControls() {
     picSprite->setObjectName("picSprite");
     picSprite->setMinimumSize(240, 200);
     picSprite->setBackground(Qt::black);
+    preview_ = new StatePreview(program_, picSprite, framEditor);
 
     cmdRestore = makeButton("cmdRestore", "&Restore", "Restore the selected state(s)", [this] { restore(); });
 
@@ -268,6 +275,11 @@ void frmEditStates::buildLayout() {
     auto* panel = new QVBoxLayout(framEditor);
     panel->addLayout(grid);
     panel->addWidget(picSprite, 1);
+    auto* playRow = new QHBoxLayout;
+    playRow->addWidget(preview_->stateLabel(), 1);
+    playRow->addWidget(preview_->playButton());
+    playRow->addWidget(preview_->stopButton());
+    panel->addLayout(playRow);
     panel->addLayout(restoreRow);
     panel_ = panel;
 
@@ -286,13 +298,33 @@ void frmEditStates::buildLayout() {
     left->addLayout(filterGrid);
     auto* root = new QHBoxLayout(this);
     root->addLayout(left);
-    root->addWidget(lvwStates, 1);
+    auto* right = new QVBoxLayout;
+    right->addWidget(txtSearch);
+    right->addWidget(lvwStates, 1);
+    root->addLayout(right, 1);
 
     QWidget* previous = txtSprite;
-    for (QWidget* w : std::initializer_list<QWidget*>{
-             cmdSpriteBrowse, txtFrame, chkLit, txtNextState, cmdNextStateBrowse, txtDuration, txtParameter1,
-             txtParameter2, cmbActions, cmdActionBrowse, cmdRestore, optFilterDisabled, optFilterUnused,
-             optFilterThings, cmbFilterThings, optFilterWeapons, cmbFilterWeapons, lvwStates}) {
+    for (QWidget* w : std::initializer_list<QWidget*>{cmdSpriteBrowse,
+                                                      txtFrame,
+                                                      chkLit,
+                                                      txtNextState,
+                                                      cmdNextStateBrowse,
+                                                      txtDuration,
+                                                      txtParameter1,
+                                                      txtParameter2,
+                                                      cmbActions,
+                                                      cmdActionBrowse,
+                                                      preview_->playButton(),
+                                                      preview_->stopButton(),
+                                                      cmdRestore,
+                                                      optFilterDisabled,
+                                                      optFilterUnused,
+                                                      optFilterThings,
+                                                      cmbFilterThings,
+                                                      optFilterWeapons,
+                                                      cmbFilterWeapons,
+                                                      txtSearch,
+                                                      lvwStates}) {
         setTabOrder(previous, w);
         previous = w;
     }
@@ -329,14 +361,7 @@ void frmEditStates::fillStaticData() {
         if (mbf21_)
             mbf21_->trvStateFlags->fill(program_.engine.stateFlags.names,
                                         program_.engine.stateFlags.tooltips);
-        // The actions that go to another state name it in their "state" argument.
-        jumpArguments_.clear();
-        if (const SettingsMapPtr& arguments = program_.engine.actionArguments)
-            for (const auto& [action, names] : *arguments)
-                for (size_t n = 0; names.isMap() && n < names.map()->size() && n < ArgumentMembers().size();
-                     ++n)
-                    if (names.map()->keyAt(n) == "state")
-                        jumpArguments_.emplace(modParse::LeadingInt32(action), n);
+        stateLinks_ = stateChain::Links(program_.engine);
         model_->reload();
     }
     filterMode_ = -1;
@@ -358,7 +383,7 @@ void frmEditStates::setFilterMode(int mode) {
     case AllStates: {
         std::vector<int32_t> all(program_.patchTables.states.size());
         for (size_t s = 0; s < all.size(); ++s) all[s] = static_cast<int32_t>(s);
-        listed_->setListedStates(std::move(all));
+        listStates(std::move(all));
         updateStateList();
         break;
     }
@@ -379,70 +404,44 @@ void frmEditStates::setFilterMode(int mode) {
 
 void frmEditStates::collectStates(int32_t thing, int32_t weapon) {
     const EngineTables& tables = program_.patchTables;
-    const size_t count = tables.states.size();
-    std::vector<char> seen(count, 0);
-    std::vector<int32_t> collected;
-    // Numbers outside the state table (a foreign patch) are not followed.
-    const auto add = [&](int32_t s) {
-        if (s < 0 || static_cast<size_t>(s) >= count || seen[static_cast<size_t>(s)]) return;
-        seen[static_cast<size_t>(s)] = 1;
-        collected.push_back(s);
-    };
-    if (thing >= 0 && static_cast<size_t>(thing) < tables.things.size()) {
-        const ThingRecord& t = tables.things[static_cast<size_t>(thing)];
-        for (int32_t s : {t.farAttackFrame, t.deathFrame, t.explodingFrame, t.closeAttackFrame,
-                          t.firstMovingFrame, t.injuryFrame, t.respawnFrame, t.initialFrame})
-            add(s);
-    } else if (weapon >= 0 && static_cast<size_t>(weapon) < tables.weapons.size()) {
-        const WeaponRecord& w = tables.weapons[static_cast<size_t>(weapon)];
-        for (int32_t s : {w.bobbingFrame, w.deselectFrame, w.firingFrame, w.selectFrame, w.shootingFrame})
-            add(s);
-    }
-    for (size_t i = 0; i < collected.size(); ++i) {
-        add(tables.states[static_cast<size_t>(collected[i])].nextFrame);
-        add(jumpTarget(collected[i]));
-    }
-    std::sort(collected.begin(), collected.end());
-    listed_->setListedStates(std::move(collected));
+    std::vector<int32_t> seeds;
+    if (thing >= 0 && static_cast<size_t>(thing) < tables.things.size())
+        seeds = stateChain::ThingSeeds(tables.things[static_cast<size_t>(thing)]);
+    else if (weapon >= 0 && static_cast<size_t>(weapon) < tables.weapons.size())
+        seeds = stateChain::WeaponSeeds(tables.weapons[static_cast<size_t>(weapon)]);
+    listStates(stateChain::Reach(tables, stateLinks_, seeds));
 }
 
 void frmEditStates::collectUnusedStates() {
-    const EngineTables& tables = program_.patchTables;
-    const size_t count = tables.states.size();
-    std::vector<char> used(count, 0);
-    const auto mark = [&](int32_t s) {
-        if (s >= 0 && static_cast<size_t>(s) < count) used[static_cast<size_t>(s)] = 1;
-    };
-    for (const ThingRecord& t : tables.things)
-        for (int32_t s : {t.farAttackFrame, t.deathFrame, t.explodingFrame, t.closeAttackFrame,
-                          t.firstMovingFrame, t.injuryFrame, t.respawnFrame, t.initialFrame})
-            mark(s);
-    for (const WeaponRecord& w : tables.weapons)
-        for (int32_t s : {w.bobbingFrame, w.deselectFrame, w.firingFrame, w.selectFrame, w.shootingFrame})
-            mark(s);
-    // Referred to by any state counts, used or not: of an unused chain only its head shows.
-    for (size_t s = 0; s < count; ++s) {
-        mark(tables.states[s].nextFrame);
-        mark(jumpTarget(static_cast<int32_t>(s)));
-    }
-    std::vector<int32_t> unused;
-    for (size_t s = 0; s < count; ++s)
-        if (!used[s]) unused.push_back(static_cast<int32_t>(s));
-    listed_->setListedStates(std::move(unused));
+    listStates(stateChain::UnusedStates(program_.patchTables, stateLinks_));
+}
+
+void frmEditStates::listStates(std::vector<int32_t> states) {
+    collected_ = std::move(states);
+    if (!txtSearch->active()) return listed_->setListedStates(collected_);
+    std::vector<int32_t> found;
+    for (const int32_t s : collected_)
+        if (txtSearch->matches(
+                s, {model_->cellText(s, StateListModel::Name), model_->cellText(s, StateListModel::Action)}))
+            found.push_back(s);
+    listed_->setListedStates(std::move(found));
+}
+
+void frmEditStates::goToState(int32_t state) {
+    if (listed_->rowOf(state) < 0 && txtSearch->active()) txtSearch->clear();
+    if (listed_->rowOf(state) < 0) setFilterMode(AllStates);
+    const int row = listed_->rowOf(state);
+    if (row < 0) return;
+    selectRowAlone(row);
+    showSelection();
+    lvwStates->setFocus(Qt::ShortcutFocusReason);
 }
 
 int32_t frmEditStates::jumpTarget(int32_t state) const {
-    if (jumpArguments_.empty()) return -1;
-    const EngineTables& tables = program_.patchTables;
-    const size_t s = static_cast<size_t>(state);
-    if (state < 0 || s >= tables.stateActions.size() || s >= tables.states.size()) return -1;
-    const auto jump = jumpArguments_.find(tables.stateActions[s]);
-    if (jump == jumpArguments_.end()) return -1;
-    const int32_t target = tables.states[s].*ArgumentMembers()[jump->second];
-    return target == kUnsetValue ? -1 : target;
+    return stateLinks_.jumpTarget(program_.patchTables, state);
 }
 
-void frmEditStates::recollectStates() {
+void frmEditStates::recollectStates(bool searched) {
     const std::vector<int32_t> selected = selectedStates();
     const std::optional<int32_t> current = selectedState();
     {
@@ -453,6 +452,8 @@ void frmEditStates::recollectStates() {
             collectStates(-1, cmbFilterWeapons->currentIndex());
         else if (filterMode_ == UnusedStates)
             collectUnusedStates();
+        else if (searched)
+            listStates(collected_);
         else
             return;
         // The selection stays on the states still listed.
@@ -483,7 +484,7 @@ void frmEditStates::updateStateList() {
             currentState_ = kNone;
             blankFields();
             enableEditor(false);
-            picSprite->clearPicture();
+            preview_->setStart(-1);
             return;
         }
         const auto first = std::find_if(states.begin(), states.end(), [](int32_t s) { return s != 0; });
@@ -554,6 +555,8 @@ void frmEditStates::selectSingleState(int32_t stateIndex, int32_t thingIndex, in
         main_.ToggleEditForm(this);
     }
 
+    // A jump from another editor shows its state whatever was searched for.
+    if (listed_->rowOf(stateIndex) < 0 && txtSearch->active()) txtSearch->clear();
     const int row = listed_->rowOf(stateIndex);
     if (row < 0) return;
     selectRowAlone(row);
@@ -584,6 +587,7 @@ void frmEditStates::patchStored(PatchTable table, int32_t index) {
     case PatchTable::States: {
         const int32_t last = LastIndex(program_.patchTables.states.size());
         model_->statesChanged(index < 0 ? 0 : index, index < 0 ? last : index);
+        if (preview_->playing()) preview_->refresh();
         if (index < 0 || index == currentState_ || currentState_ == kSeveral) showSelection();
         break;
     }
@@ -650,7 +654,7 @@ void frmEditStates::showSelection() {
     }
     const Filling filling(*this);
     blankFields();
-    picSprite->clearPicture();
+    preview_->setStart(-1);
     if (states.empty()) {
         currentState_ = kNone;
         enableEditor(false);
@@ -679,7 +683,7 @@ void frmEditStates::stateClick(int32_t state) {
         // The engine's empty state is never edited.
         blankFields();
         enableEditor(false);
-        picSprite->clearPicture();
+        preview_->setStart(-1);
         return;
     }
     enableEditor(true);
@@ -695,7 +699,7 @@ void frmEditStates::stateClick(int32_t state) {
     enableActions(editable);
     showActionRow(editable ? shownActionRow() : -1);
     showSpriteName();
-    drawPreview();
+    preview_->setStart(state);
     if (mbf21_) showArguments({state});
 }
 
@@ -758,6 +762,7 @@ void frmEditStates::applyEdits(Edit edit, int which) {
     if (count == 0) return;
     model_->statesChanged(first, last);
     stored(PatchTable::States, count == 1 ? first : -1);
+    if (preview_->playing()) preview_->refresh();
 }
 
 void frmEditStates::spriteEdited() {
@@ -799,6 +804,7 @@ void frmEditStates::litClicked() {
     else
         workState_.spriteSubnumber &= ~kFullBright;
     applyEdits(Edit::Lit);
+    if (currentState_ >= 0) drawPreview();
 }
 
 void frmEditStates::actionChosen(int row) {
@@ -941,10 +947,13 @@ void frmEditStates::showSpriteName() {
 }
 
 void frmEditStates::drawPreview() {
+    // A playing preview shows the edit when it next draws.
+    if (preview_->playing()) return preview_->refresh();
     if (txtSprite->text().isEmpty() || txtFrame->text().isEmpty()) {
         picSprite->clearPicture();
         return;
     }
+    picSprite->setDimmed(!(workState_.spriteSubnumber & kFullBright));
     modPicture::DrawSprite(program_, *picSprite, workState_.spriteNumber,
                            workState_.spriteSubnumber & ~kFullBright);
 }

@@ -6,11 +6,11 @@
 #include "editors/EditorWindow.h"
 #include "editors/StateTexts.h"
 #include "engine/EngineTables.h"
+#include "engine/StateChain.h"
 
 #include <array>
 #include <cstdint>
 #include <optional>
-#include <unordered_map>
 #include <vector>
 
 class FlagTree;
@@ -25,6 +25,8 @@ class QLabel;
 class QRadioButton;
 class QTreeWidgetItem;
 class QVBoxLayout;
+class SearchBox;
+class StatePreview;
 class StateListModel;
 class StateListView;
 
@@ -51,6 +53,7 @@ public:
     // The state the panel shows; kSeveral with two or more selected, kNone with none.
     static constexpr int32_t kSeveral = -1, kNone = -2;
     int32_t currentState() const { return currentState_; }
+    StatePreview& preview() { return *preview_; }
     // The selected states, ascending.
     std::vector<int32_t> selectedStates() const;
 
@@ -70,7 +73,12 @@ private:
     int32_t jumpTarget(int32_t state) const;
     // Collects the filter's states afresh after another editor changed what they come
     // from, keeping the selection on the states still listed.
-    void recollectStates();
+    // `searched`: the search changed, which lists anew in every filter mode.
+    void recollectStates(bool searched = false);
+    // Lists the filter's states that the search matches.
+    void listStates(std::vector<int32_t> states);
+    // Ctrl+G: selects the state, listing every state when the filter hides it.
+    void goToState(int32_t state);
     void enableEditor(bool on);
     void enableActions(bool on);
     void blankFields();
@@ -104,6 +112,7 @@ private:
 
     StateListModel* model_;
     ListedStates* listed_;
+    std::vector<int32_t> collected_; // what the filter lists before the search
     int filterMode_ = -1;
     int32_t currentState_ = kNone;
     StateRecord workState_;
@@ -111,6 +120,7 @@ private:
     std::vector<editors::ActionEntry> actions_;
 
     StateListView* lvwStates;
+    SearchBox* txtSearch;
     QGroupBox* framEditor;
     QLabel* lblSprite;
     QLabel* lblFrame;
@@ -131,6 +141,7 @@ private:
     QCheckBox* chkLit;
     QComboBox* cmbActions;
     PictureBox* picSprite;
+    StatePreview* preview_;
     QPushButton* cmdRestore;
     QLabel* lblFilter;
     QRadioButton* optFilterDisabled;
@@ -149,5 +160,5 @@ private:
         FlagTree* trvStateFlags = nullptr;
     };
     std::optional<Mbf21Panel> mbf21_;
-    std::unordered_map<int32_t, size_t> jumpArguments_; // action value -> Args position of its state
+    stateChain::Links stateLinks_;
 };

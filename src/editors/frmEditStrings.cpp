@@ -1,6 +1,8 @@
 #include "editors/frmEditStrings.h"
 
+#include "editors/ClipboardKeys.h"
 #include "editors/EditorFields.h"
+#include "editors/SearchBox.h"
 #include "editors/StringListModel.h"
 #include "engine/modTables.h"
 #include "program/Program.h"
@@ -55,10 +57,27 @@ frmEditStrings::frmEditStrings(Program& program, frmMain& main, EditorLinks& lin
     auto* root = new QVBoxLayout(this);
     root->setContentsMargins(0, 0, 0, 0);
     root->setSpacing(12);
+    txtSearch = new SearchBox("txtSearch", this);
+    txtSearch->narrows(lvwStrings, [](int row) { return row; });
+    editors::AddListGoTo(this, program_, "string", txtSearch, lvwStrings, 0);
+    root->addWidget(txtSearch);
     root->addWidget(lvwStrings, 1);
     root->addLayout(buttons);
 
     updateStringList();
+    editors::AddCopyPaste(
+        this, program_, modPatchFiles::EntryKind::Strings,
+        [list = lvwStrings] {
+            std::vector<int32_t> rows;
+            for (const QModelIndex& index : list->selectionModel()->selectedRows())
+                rows.push_back(index.row());
+            std::sort(rows.begin(), rows.end());
+            return rows;
+        },
+        [this] {
+            model_->stringChanged(-1);
+            stored(PatchTable::Strings, -1);
+        });
     loaded(lvwStrings);
 }
 

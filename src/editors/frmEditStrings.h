@@ -7,6 +7,7 @@
 #include <optional>
 
 class QTreeView;
+class SearchBox;
 class StringListModel;
 
 class frmEditStrings : public EditorWindow {
@@ -35,6 +36,7 @@ private:
     void restore();
 
     StringListModel* model_;
+    SearchBox* txtSearch;
     QTreeView* lvwStrings;
     QPushButton* cmdRestore;
 };

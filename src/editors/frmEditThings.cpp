@@ -1,12 +1,18 @@
 #include "editors/frmEditThings.h"
 
+#include "editors/ClipboardKeys.h"
+#include "editors/DuplicateDialog.h"
 #include "editors/EditorFields.h"
 #include "editors/FlagTree.h"
 #include "editors/NameLabel.h"
 #include "editors/NumberedComboBox.h"
+#include "editors/SearchBox.h"
+#include "editors/StatePreview.h"
 #include "engine/Flags.h"
+#include "engine/StateChain.h"
 #include "program/Program.h"
 #include "shell/Latin1.h"
+#include "shell/PictureBox.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -139,9 +145,45 @@ frmEditThings::frmEditThings(Program& program, frmMain& main, EditorLinks& links
 
     cmdRename = makeButton("cmdRename", "&Rename", "Rename this thing", [this] { rename(); });
     cmdRestore = makeButton("cmdRestore", "&Restore", "Restore the current thing", [this] { restore(); });
+    cmdDuplicate = makeButton("cmdDuplicate", "&Duplicate...",
+                              "Copy this thing and its states into a free thing and free states",
+                              [this] { duplicate(); });
 
+    picThing = new PictureBox(this);
+    picThing->setObjectName("picThing");
+    picThing->setMinimumSize(160, 128);
+    picThing->setBackground(Qt::black);
+    cmbPreviewChain = new QComboBox(this);
+    cmbPreviewChain->setObjectName("cmbPreviewChain");
+    cmbPreviewChain->setToolTip("The states the preview plays, from this state field on");
+    for (const LinkedNumber& f : kStateFields) cmbPreviewChain->addItem(f.label);
+    connect(cmbPreviewChain, &QComboBox::activated, this, [this] { showPreview(); });
+    preview_ = new StatePreview(program_, picThing, this);
+
+    // The search narrows the drop-down; things are numbered from 1.
+    txtSearch = new SearchBox("txtSearch", this);
+    const auto current = [this] { return cmbThingNames->currentIndex(); };
+    const auto select = [this](int row) { cmbThingNames->setCurrentIndex(row); };
+    txtSearch->narrows(
+        cmbThingNames->view(), [](int row) { return row + 1; }, current, select);
+    editors::AddListGoTo(this, program_, "thing", txtSearch, cmbThingNames->view(), 1, select);
+
+    editors::AddCopyPaste(
+        this, program_, modPatchFiles::EntryKind::Things,
+        [this] { return currentThing_ >= 0 ? std::vector<int32_t>{currentThing_} : std::vector<int32_t>{}; },
+        [this] {
+            stored(currentThing_);
+            updateForm();
+        });
     buildLayout();
     loaded(cmbThingNames);
+}
+
+void frmEditThings::showPreview() {
+    const ThingRecord* thing = record();
+    const int chain = cmbPreviewChain->currentIndex();
+    if (!thing || chain < 0) return preview_->setStart(-1);
+    preview_->setStart(thing->*kStateFields[static_cast<size_t>(chain)].member);
 }
 
 void frmEditThings::buildLayout() {
@@ -190,19 +232,31 @@ void frmEditThings::buildLayout() {
 
     auto* left = new QVBoxLayout;
     left->addWidget(properties);
+    auto* previewGroup = new QGroupBox("Preview", this);
+    auto* previewGrid = new QGridLayout(previewGroup);
+    previewGrid->addWidget(picThing, 0, 0, 1, 3);
+    previewGrid->addWidget(cmbPreviewChain, 1, 0);
+    previewGrid->addWidget(preview_->playButton(), 1, 1);
+    previewGrid->addWidget(preview_->stopButton(), 1, 2);
+    previewGrid->addWidget(preview_->stateLabel(), 2, 0, 1, 3);
+    previewGrid->setRowStretch(0, 1);
+    previewGrid->setColumnStretch(0, 1);
+
     auto* middle = new QVBoxLayout;
     middle->addWidget(states);
     middle->addWidget(sounds);
-    middle->addStretch(1);
+    middle->addWidget(previewGroup, 1);
     auto* columns = new QHBoxLayout;
     columns->addLayout(left);
     columns->addLayout(middle);
     columns->addWidget(flags, 1);
 
     auto* top = new QHBoxLayout;
+    top->addWidget(txtSearch);
     top->addWidget(cmbThingNames, 1);
     top->addWidget(cmdRename);
     top->addWidget(cmdRestore);
+    top->addWidget(cmdDuplicate);
 
     auto* root = new QVBoxLayout(this);
     root->addLayout(top);
@@ -225,8 +279,12 @@ void frmEditThings::buildLayout() {
         next(linked.takeOver);
     }
     next(trvFlags);
+    next(cmbPreviewChain);
+    next(preview_->playButton());
+    next(preview_->stopButton());
     next(cmdRename);
     next(cmdRestore);
+    next(cmdDuplicate);
 }
 
 ThingRecord* frmEditThings::record() {
@@ -350,6 +408,29 @@ void frmEditThings::updateForm() {
     for (size_t i = 0; i < kSoundFields.size(); ++i)
         showSound(soundFields_[i], thing->*kSoundFields[i].member);
     if (mbf21_) showMbf21(*thing);
+    showPreview();
+}
+
+QString frmEditThings::thingTitle(int32_t thing) const {
+    const auto& names = program_.patchTables.thingNames;
+    const QString name = static_cast<size_t>(thing) < names.size()
+                             ? latin1::toQt(names[static_cast<size_t>(thing)])
+                             : QString();
+    return QString("Thing %1 (%2)").arg(thing + 1).arg(name);
+}
+
+void frmEditThings::duplicate() {
+    if (!record()) return;
+    const stateChain::Links links(program_.engine);
+    const stateChain::ThingDuplicate plan =
+        stateChain::PlanThingDuplicate(program_.patchTables, program_.defaultTables, links, currentThing_);
+    DuplicateDialog dialog(this, thingTitle(currentThing_),
+                           plan.target >= 0 ? thingTitle(plan.target) : QString(), plan.states);
+    if (dialog.exec() != QDialog::Accepted || !plan.possible()) return;
+    stateChain::ApplyThingDuplicate(program_.patchTables, links, plan);
+    stored(PatchTable::States, -1);
+    stored(PatchTable::Things, plan.target);
+    cmbThingNames->setCurrentIndex(plan.target);
 }
 
 void frmEditThings::rename() {
@@ -385,6 +466,10 @@ void frmEditThings::patchStored(PatchTable table, int32_t index) {
         // A state's sprite and frame make its name.
         for (size_t i = 0; i < kStateFields.size(); ++i)
             stateFields_[i].name->setText(stateName(thing->*kStateFields[i].member));
+        if (preview_->playing())
+            preview_->refresh();
+        else
+            showPreview();
         break;
     case PatchTable::Sounds:
         for (size_t i = 0; i < kSoundFields.size(); ++i)

@@ -12,7 +12,10 @@
 #include <optional>
 
 class FlagTree;
+class PictureBox;
 class QComboBox;
+class SearchBox;
+class StatePreview;
 class QGroupBox;
 class QHBoxLayout;
 class QLabel;
@@ -28,6 +31,7 @@ public:
 
     // Row of cmbThingNames shown (the thing's table index), -1 when there is none.
     int32_t currentThing() const { return currentThing_; }
+    StatePreview& preview() { return *preview_; }
 
     // How a number field shows and stores its record field.
     enum class Scale { Plain, Fixed, Speed };
@@ -65,6 +69,11 @@ private:
     void showFlagTip(int y);
     void rename();
     void restore();
+    // Copies the thing with its states after the user saw where they go.
+    void duplicate();
+    QString thingTitle(int32_t thing) const;
+    // Shows the first state of the chosen chain, still.
+    void showPreview();
 
     // The MBF21 controls exist while the engine has the MBF21 fields.
     void buildMbf21Panel();
@@ -75,6 +84,7 @@ private:
 
     int32_t currentThing_ = -1;
 
+    SearchBox* txtSearch;
     QComboBox* cmbThingNames;
     std::array<QLabel*, 9> numberLabels_{};
     std::array<QLineEdit*, 9> numberFields_{};
@@ -85,6 +95,10 @@ private:
     FlagTree* trvFlags;
     QPushButton* cmdRename;
     QPushButton* cmdRestore;
+    QPushButton* cmdDuplicate;
+    PictureBox* picThing;
+    QComboBox* cmbPreviewChain;
+    StatePreview* preview_;
     QHBoxLayout* columns_ = nullptr;
 
     struct Mbf21Panel {

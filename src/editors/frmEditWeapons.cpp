@@ -1,8 +1,10 @@
 #include "editors/frmEditWeapons.h"
 
+#include "editors/ClipboardKeys.h"
 #include "editors/EditorFields.h"
 #include "editors/FlagTree.h"
 #include "editors/NameLabel.h"
+#include "editors/SearchBox.h"
 #include "engine/Flags.h"
 #include "program/Program.h"
 #include "shell/Latin1.h"
@@ -47,6 +49,9 @@ frmEditWeapons::frmEditWeapons(Program& program, frmMain& main, EditorLinks& lin
         updateForm();
     });
     connect(lstWeapons, &QListWidget::itemDoubleClicked, this, [this] { rename(); });
+    txtSearch = new SearchBox("txtSearch", this);
+    txtSearch->narrows(lstWeapons, [](int row) { return row; });
+    editors::AddListGoTo(this, program_, "weapon", txtSearch, lstWeapons, 0);
 
     cmbAmmoType = new QComboBox(this);
     cmbAmmoType->setObjectName("cmbAmmoType");
@@ -72,6 +77,15 @@ frmEditWeapons::frmEditWeapons(Program& program, frmMain& main, EditorLinks& lin
     cmdRestore = makeButton("cmdRestore", "&Restore", "Restore the current weapon", [this] { restore(); });
 
     buildLayout();
+    editors::AddCopyPaste(
+        this, program_, modPatchFiles::EntryKind::Weapons,
+        [this] {
+            return currentWeapon_ >= 0 ? std::vector<int32_t>{currentWeapon_} : std::vector<int32_t>{};
+        },
+        [this] {
+            stored(currentWeapon_);
+            updateForm();
+        });
     loaded(lstWeapons);
 }
 
@@ -117,6 +131,7 @@ void frmEditWeapons::buildLayout() {
     right_ = right;
 
     auto* root = new QHBoxLayout(this);
+    root->addWidget(txtSearch);
     root->addWidget(lstWeapons, 1);
     root->addLayout(right);
 

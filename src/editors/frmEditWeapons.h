@@ -17,6 +17,7 @@ class QTreeWidgetItem;
 class QVBoxLayout;
 class QLabel;
 class QListWidget;
+class SearchBox;
 
 class frmEditWeapons : public EditorWindow {
     Q_OBJECT
@@ -60,6 +61,7 @@ private:
 
     int32_t currentWeapon_ = -1;
 
+    SearchBox* txtSearch;
     QListWidget* lstWeapons;
     QLabel* lblAmmoType;
     QComboBox* cmbAmmoType;

@@ -1,6 +1,7 @@
 #include "editors/frmSelectAction.h"
 
 #include "editors/EditorFields.h"
+#include "editors/SearchBox.h"
 #include "program/Program.h"
 #include "shell/Latin1.h"
 
@@ -38,7 +39,12 @@ frmSelectAction::frmSelectAction(Program& program, QWidget* parent)
     text->addWidget(lblActionTitle);
     text->addWidget(lblDescription, 1);
     auto* columns = new QHBoxLayout;
-    columns->addWidget(lstActions, 1);
+    txtSearch = new SearchBox("txtSearch", this);
+    txtSearch->narrows(lstActions, [](int row) { return row; });
+    auto* listColumn = new QVBoxLayout;
+    listColumn->addWidget(txtSearch);
+    listColumn->addWidget(lstActions, 1);
+    columns->addLayout(listColumn, 1);
     columns->addLayout(text, 1);
     QHBoxLayout* buttons = buttonRow();
     auto* root = new QVBoxLayout(this);

@@ -10,6 +10,7 @@
 #include <vector>
 
 class QLabel;
+class SearchBox;
 class QListWidget;
 struct Program;
 
@@ -35,6 +36,7 @@ private:
 
     Program& program_;
     std::vector<editors::ActionEntry> actions_;
+    SearchBox* txtSearch;
     QListWidget* lstActions;
     QLabel* lblActionTitle;
     QLabel* lblDescription;

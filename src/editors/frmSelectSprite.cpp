@@ -1,6 +1,7 @@
 #include "editors/frmSelectSprite.h"
 
 #include "editors/EditorFields.h"
+#include "editors/SearchBox.h"
 #include "editors/StateTexts.h"
 #include "program/Program.h"
 #include "resources/modPicture.h"
@@ -88,7 +89,12 @@ frmSelectSprite::frmSelectSprite(Program& program, QWidget* parent)
     QHBoxLayout* buttons = buttonRow();
     right->addLayout(buttons);
     auto* root = new QHBoxLayout(this);
-    root->addWidget(lstSprites);
+    txtSearch = new SearchBox("txtSearch", this);
+    txtSearch->narrows(lstSprites, [](int row) { return row; });
+    auto* listColumn = new QVBoxLayout;
+    listColumn->addWidget(txtSearch);
+    listColumn->addWidget(lstSprites, 1);
+    root->addLayout(listColumn);
     root->addLayout(right);
     setMinimumHeight(360);
 

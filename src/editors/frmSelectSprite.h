@@ -8,6 +8,7 @@
 #include <optional>
 
 class PictureBox;
+class SearchBox;
 class QLabel;
 class QLineEdit;
 class QListWidget;
@@ -46,6 +47,7 @@ private:
     int32_t frame_ = 0;
     std::optional<SpriteChoice> choice_;
 
+    SearchBox* txtSearch;
     QListWidget* lstSprites;
     QLabel* lblFrame;
     QLineEdit* txtFrame;

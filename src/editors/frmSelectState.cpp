@@ -1,5 +1,6 @@
 #include "editors/frmSelectState.h"
 
+#include "editors/SearchBox.h"
 #include "editors/StateListModel.h"
 #include "editors/StateListView.h"
 #include "program/Program.h"
@@ -21,7 +22,12 @@ frmSelectState::frmSelectState(Program& program, StateListModel& states, QWidget
 
     QHBoxLayout* buttons = buttonRow();
     auto* root = new QVBoxLayout(this);
-    root->addWidget(lvwSelectStates, 1);
+    txtSearch = new SearchBox("txtSearch", this);
+    txtSearch->narrows(lvwSelectStates, [](int row) { return row; });
+    auto* listColumn = new QVBoxLayout;
+    listColumn->addWidget(txtSearch);
+    listColumn->addWidget(lvwSelectStates, 1);
+    root->addLayout(listColumn, 1);
     root->addLayout(buttons);
     resize(720, 520);
 

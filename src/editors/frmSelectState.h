@@ -8,6 +8,7 @@
 #include <optional>
 
 class StateListModel;
+class SearchBox;
 class StateListView;
 struct Program;
 
@@ -33,6 +34,7 @@ private:
     std::optional<int32_t> selectedRow() const;
     void selectRow(int row);
 
+    SearchBox* txtSearch;
     StateListView* lvwSelectStates;
     std::optional<int32_t> choice_;
     int lastRow_ = -1;

@@ -214,6 +214,7 @@ bool LoadEngineConfiguration(EngineState& program, const std::string& path) {
     v.boomStrings = MapOf(*root, "boomstrings");
 
     if (NumberOf(engine, "mbf21") != 0) v.fields = FieldSet::Mbf21;
+    v.growingTables = NumberOf(engine, "growingtables") != 0;
     // Optional structures: an engine without them has no such flags and no Args.
     const auto flagNames = [&](const char* names, const char* tooltips, FlagNames& out) {
         if (const SettingsMapPtr map = MapOf(*root, names)) out.names = map;

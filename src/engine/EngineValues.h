@@ -42,6 +42,8 @@ struct EngineValues {
     SettingsMapPtr boomStrings; // null when the configuration has none
     std::array<int32_t, 22> miscOffsets{};
 
+    // Things, states, sprites and sounds grow to any number a patch or the user names.
+    bool growingTables = false;
     // The fields the engine's records have ("mbf21" in the engine structure adds MBF21's).
     FieldSet fields = FieldSet::Common;
     // The MBF21 flag words of things, states and weapons; empty for engines without them.

@@ -1,8 +1,10 @@
 #include "core/FileIO.h"
 #include "core/TextEscapes.h"
 #include "core/modParse.h"
+#include "core/modUtil.h"
 #include "engine/EngineState.h"
 #include "engine/Flags.h"
+#include "engine/TableGrowth.h"
 #include "engine/modTables.h"
 #include "patch/PatchLines.h"
 #include "patch/PatchLookup.h"
@@ -14,6 +16,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -41,7 +44,9 @@ enum class Block {
     Misc,
     CodePtr,
     Strings,
-    Pars
+    Pars,
+    Sprites,
+    Sounds
 };
 
 struct Keyword {
@@ -50,11 +55,23 @@ struct Keyword {
 };
 // SPRITE and INCLUDE are recognised but unsupported: they end the current block.
 constexpr Keyword kKeywords[] = {
-    {"THING", Block::Thing},        {"FRAME", Block::Frame},         {"SOUND", Block::Sound},
-    {"POINTER", Block::Pointer},    {"WEAPON", Block::Weapon},       {"AMMO", Block::Ammo},
-    {"TEXT", Block::Text},          {"CHEAT", Block::Cheat},         {"MISC", Block::Misc},
-    {"[CODEPTR]", Block::CodePtr},  {"[STRINGS]", Block::Strings},   {"[PARS]", Block::Pars},
-    {"SPRITE", Block::Unsupported}, {"INCLUDE", Block::Unsupported},
+    {"THING", Block::Thing},
+    {"FRAME", Block::Frame},
+    {"SOUND", Block::Sound},
+    {"POINTER", Block::Pointer},
+    {"WEAPON", Block::Weapon},
+    {"AMMO", Block::Ammo},
+    {"TEXT", Block::Text},
+    {"CHEAT", Block::Cheat},
+    {"MISC", Block::Misc},
+    {"[CODEPTR]", Block::CodePtr},
+    {"[STRINGS]", Block::Strings},
+    {"[PARS]", Block::Pars},
+    {"SPRITE", Block::Unsupported},
+    {"INCLUDE", Block::Unsupported},
+    // Lump names of sprites and sounds, read only for engines whose tables grow.
+    {"[SPRITES]", Block::Sprites},
+    {"[SOUNDS]", Block::Sounds},
 };
 
 const Keyword* FindKeyword(std::string_view upperWord) {
@@ -153,6 +170,8 @@ bool EndsAtEmptyLine(Block block) {
     case Block::None:
     case Block::Strings:
     case Block::Pars:
+    case Block::Sprites:
+    case Block::Sounds:
         return false;
     default:
         return true;
@@ -163,14 +182,14 @@ bool EndsAtEmptyLine(Block block) {
 // character, which is right only when exactly one blank stands before the "=".
 bool ReadsKeyBeforeOneBlank(Block block) {
     return block != Block::CodePtr && block != Block::Pars && block != Block::None && block != Block::Text &&
-           block != Block::Unsupported;
+           block != Block::Unsupported && block != Block::Sprites && block != Block::Sounds;
 }
 
 class Reader {
 public:
     Reader(EngineState& program, std::string_view bytes, ReadMode mode)
-        : engine_(program.engine), defaults_(program.defaultTables), tables_(program.patchTables),
-          patch_(program.patch), bytes_(bytes), cursor_(bytes), mode_(mode) {
+        : program_(program), engine_(program.engine), defaults_(program.defaultTables),
+          tables_(program.patchTables), patch_(program.patch), bytes_(bytes), cursor_(bytes), mode_(mode) {
         if (mode_ == ReadMode::Import) headerSeen_ = versionSeen_ = formatSeen_ = true;
     }
 
@@ -197,14 +216,19 @@ private:
     void applyEntry(int line, std::string_view value);
     void storeEntry(int line, std::string_view value);
     bool namesAnEntry(int line, const char* label, Refers refers, int32_t value);
+    bool ensureEntry(int line, Refers table, int64_t index, const std::string& what);
     template <typename Record, size_t N>
-    void storeField(int line, const std::array<RecordField<Record>, N>& all, int f, Record& record,
-                    std::string_view value);
+    void storeField(int line, const std::array<RecordField<Record>, N>& all, int f,
+                    std::vector<Record>& table, size_t index, std::string_view value);
+    void applyLumpName(int line, Refers table, std::string_view value);
     void applyString(int line, std::string_view value);
     void applyCodePointer(int line, std::string_view value);
-    void setBlockIndex(int line, const char* what, std::string_view numberWord, int64_t offset, size_t size);
+    void setBlockIndex(int line, const char* what, std::string_view numberWord, int64_t offset, size_t size,
+                       Refers grows = Refers::Nothing);
     void checkArguments();
+    void growToArguments();
 
+    EngineState& program_;
     const EngineValues& engine_;
     const EngineTables& defaults_;
     EngineTables& tables_;
@@ -274,6 +298,7 @@ std::string Reader::run() {
         if (error) return error;
     }
     if (!headerSeen_) return "Invalid patch file.";
+    growToArguments();
     checkArguments();
     return {};
 }
@@ -336,6 +361,9 @@ const char* Reader::handleHeader(int line, std::string_view stripped) {
     if (words_.empty()) return nullptr;
     upperWord_.set(words_[0]);
     const Keyword* keyword = FindKeyword(upperWord_.view());
+    if (keyword && (keyword->block == Block::Sprites || keyword->block == Block::Sounds) &&
+        !engine_.growingTables)
+        keyword = nullptr;
     if (!keyword) {
         if (block_ == Block::Pars && upperWord_.view() == "PAR"sv) {
             handleParLine(line, 1);
@@ -363,15 +391,15 @@ const char* Reader::handleHeader(int line, std::string_view stripped) {
         note(line, "unsupported block " + Quoted(words_[0]));
         break;
     case Block::Thing:
-        setBlockIndex(line, "Thing", words_[1], -1, tables_.things.size());
+        setBlockIndex(line, "Thing", words_[1], -1, tables_.things.size(), Refers::Thing);
         if (named && blockValid_ && InTable(blockIndex_, tables_.thingNames.size()))
             tables_.thingNames[blockIndex_] = std::string(*name);
         break;
     case Block::Frame:
-        setBlockIndex(line, "Frame", words_[1], 0, tables_.states.size());
+        setBlockIndex(line, "Frame", words_[1], 0, tables_.states.size(), Refers::State);
         break;
     case Block::Sound:
-        setBlockIndex(line, "Sound", words_[1], 0, tables_.sounds.size());
+        setBlockIndex(line, "Sound", words_[1], 0, tables_.sounds.size(), Refers::Sound);
         break;
     case Block::Pointer:
         setPointerBlock(line);
@@ -400,6 +428,8 @@ const char* Reader::handleHeader(int line, std::string_view stripped) {
     case Block::CodePtr:
     case Block::Strings:
     case Block::Pars:
+    case Block::Sprites:
+    case Block::Sounds:
         blockValid_ = true;
         break;
     }
@@ -429,10 +459,7 @@ void Reader::setPointerBlock(int line) {
         return;
     }
     const int64_t frame = modParse::LeadingInt32(number);
-    if (!InTable(frame, tables_.stateActions.size())) {
-        note(line, "Frame " + std::to_string(frame) + " is outside the table");
-        return;
-    }
+    if (!ensureEntry(line, Refers::State, frame, "Frame " + std::to_string(frame))) return;
     blockIndex_ = frame;
     blockValid_ = true;
     const int64_t pointer = modParse::LeadingInt32(words_[1]);
@@ -445,7 +472,7 @@ void Reader::setPointerBlock(int line) {
 }
 
 void Reader::setBlockIndex(int line, const char* what, std::string_view numberWord, int64_t offset,
-                           size_t size) {
+                           size_t size, Refers grows) {
     if (numberWord.empty()) {
         note(line, std::string(what) + " block header without a number");
         return;
@@ -453,8 +480,48 @@ void Reader::setBlockIndex(int line, const char* what, std::string_view numberWo
     const int64_t number = modParse::LeadingInt32(numberWord);
     AssignBlockName(blockName_, what, number);
     blockIndex_ = number + offset;
-    blockValid_ = InTable(blockIndex_, size);
-    if (!blockValid_) note(line, std::string(what) + " " + std::to_string(number) + " is outside the table");
+    blockValid_ = InTable(blockIndex_, size) ||
+                  (grows != Refers::Nothing && ensureEntry(line, grows, blockIndex_, blockName_));
+    if (!blockValid_ && grows == Refers::Nothing)
+        note(line, std::string(what) + " " + std::to_string(number) + " is outside the table");
+}
+
+// True when the entry exists, the tables grown to it where they grow; otherwise said on
+// the line as "<what> is outside the table" or beyond the growth limit.
+bool Reader::ensureEntry(int line, Refers table, int64_t index, const std::string& what) {
+    if (modTables::EnsureEntry(program_, table, index)) return true;
+    note(line, what + (engine_.growingTables && index >= 0 ? " is " + modTables::GrowthLimitText()
+                                                           : std::string(" is outside the table")));
+    return false;
+}
+
+// An action's Args may name a frame, sound or thing, which then exists as it would had a
+// field named it. Known only once the patch has given every frame its action.
+void Reader::growToArguments() {
+    if (!engine_.growingTables || argumentLines_.empty()) return;
+    size_t firstArgument = 0;
+    while (firstArgument < kStateRecordFields.size() && !kStateRecordFields[firstArgument].mayBeUnset)
+        ++firstArgument;
+    for (const ArgumentLine& at : argumentLines_) {
+        if (at.state >= tables_.states.size()) continue;
+        const int32_t value =
+            tables_.states[at.state].*kStateRecordFields[static_cast<size_t>(at.field)].member;
+        if (value == kUnsetValue) continue;
+        const std::vector<std::string> names = engine_.argumentNames(tables_.stateActions[at.state]);
+        const size_t argument = static_cast<size_t>(at.field) - firstArgument;
+        if (argument >= names.size()) continue;
+        const std::string& name = names[argument];
+        const Refers refers = name == "state"   ? Refers::State
+                              : name == "sound" ? Refers::Sound
+                              : name == "type"  ? Refers::Thing
+                                                : Refers::Nothing;
+        if (refers == Refers::Nothing || (refers != Refers::State && value == 0)) continue;
+        // A negative value names no entry; what engines make of it is theirs to say.
+        const int64_t index = refers == Refers::Thing ? int64_t{value} - 1 : int64_t{value};
+        if (index >= 0 && !modTables::EnsureEntry(program_, refers, index))
+            remark(at.line, "Args" + std::to_string(argument + 1) + " = " + std::to_string(value) + " is " +
+                                modTables::GrowthLimitText());
+    }
 }
 
 // Engines refuse to start with a patch that gives a state an Args value other than 0
@@ -584,16 +651,19 @@ bool Reader::namesAnEntry(int line, const char* label, Refers refers, int32_t va
         size = tables_.things.size();
         break;
     }
-    if (InTable(index, size)) return true;
-    note(line, Quoted(label) + " " + std::to_string(value) + " names no " + what + " of the table");
+    if (InTable(index, size) || modTables::EnsureEntry(program_, refers, index)) return true;
+    if (engine_.growingTables && index >= 0)
+        note(line, Quoted(label) + " " + std::to_string(value) + " is " + modTables::GrowthLimitText());
+    else
+        note(line, Quoted(label) + " " + std::to_string(value) + " names no " + what + " of the table");
     return false;
 }
 
 // An entry of a Thing, Frame or Weapon block: the key is a label of the record's field
 // table among the fields the engine has.
 template <typename Record, size_t N>
-void Reader::storeField(int line, const std::array<RecordField<Record>, N>& all, int f, Record& record,
-                        std::string_view value) {
+void Reader::storeField(int line, const std::array<RecordField<Record>, N>& all, int f,
+                        std::vector<Record>& table, size_t index, std::string_view value) {
     // The engine's fields lead each table, so a field past them has a larger set.
     if (f < 0 || static_cast<size_t>(f) >= N || all[static_cast<size_t>(f)].set > engine_.fields) {
         note(line, "unknown key " + Quoted(upperKey_));
@@ -604,7 +674,7 @@ void Reader::storeField(int line, const std::array<RecordField<Record>, N>& all,
         std::optional<patchlookup::FlagIndex>& names = flags_[static_cast<size_t>(field.flags)];
         if (!names) names.emplace(engine_, field.flags);
         unknownFlags_.clear();
-        record.*field.member = names->textToBits(value, &unknownFlags_);
+        table[index].*field.member = names->textToBits(value, &unknownFlags_);
         for (const std::string& name : unknownFlags_) note(line, "unknown flag name " + Quoted(name));
         return;
     }
@@ -614,7 +684,8 @@ void Reader::storeField(int line, const std::array<RecordField<Record>, N>& all,
              Quoted(field.label) + " " + std::to_string(v) + " is the editor's mark for a value not set");
         return;
     }
-    if (namesAnEntry(line, field.label, field.refers, v)) record.*field.member = v;
+    // Naming an entry may grow this very table, so the record is found afterwards.
+    if (namesAnEntry(line, field.label, field.refers, v)) table[index].*field.member = v;
 }
 
 void Reader::storeEntry(int line, std::string_view value) {
@@ -634,10 +705,10 @@ void Reader::storeEntry(int line, std::string_view value) {
     switch (block_) {
     case Block::Thing:
         return storeField(line, kThingRecordFields, patchlookup::ThingFieldIndex(upperKey_.view()),
-                          tables_.things[i], value);
+                          tables_.things, i, value);
     case Block::Frame: {
         const int f = patchlookup::StateFieldIndex(upperKey_.view());
-        storeField(line, kStateRecordFields, f, tables_.states[i], value);
+        storeField(line, kStateRecordFields, f, tables_.states, i, value);
         // Whether the state's action reads it is known once the whole patch is read.
         if (f >= 0 && kStateRecordFields[static_cast<size_t>(f)].mayBeUnset)
             argumentLines_.push_back({i, f, line});
@@ -651,7 +722,7 @@ void Reader::storeEntry(int line, std::string_view value) {
     }
     case Block::Weapon:
         return storeField(line, kWeaponRecordFields, patchlookup::WeaponFieldIndex(upperKey_.view()),
-                          tables_.weapons[i], value);
+                          tables_.weapons, i, value);
     case Block::Ammo: {
         const int f = patchlookup::AmmoFieldIndex(upperKey_);
         if (f < 0) return unknownKey();
@@ -676,10 +747,7 @@ void Reader::storeEntry(int line, std::string_view value) {
     case Block::Pointer: {
         if (upperKey_.view() != "CODEP FRAME"sv) return unknownKey();
         const int64_t k = modParse::LeadingInt32(value);
-        if (!InTable(k, tables_.states.size())) {
-            note(line, "Codep Frame " + std::to_string(k) + " is outside the table");
-            return;
-        }
+        if (!ensureEntry(line, Refers::State, k, "Codep Frame " + std::to_string(k))) return;
         tables_.stateActions[i] = tables_.states[k].baseAction;
         return;
     }
@@ -687,6 +755,10 @@ void Reader::storeEntry(int line, std::string_view value) {
         return applyCodePointer(line, value);
     case Block::Strings:
         return applyString(line, value);
+    case Block::Sprites:
+        return applyLumpName(line, Refers::Sprite, value);
+    case Block::Sounds:
+        return applyLumpName(line, Refers::Sound, value);
     case Block::Unsupported:
     case Block::Text:
     case Block::Pars:
@@ -714,11 +786,47 @@ void Reader::applyCodePointer(int line, std::string_view value) {
         note(line, "unknown mnemonic " + Quoted(value));
         return;
     }
-    if (!InTable(frame, tables_.stateActions.size())) {
-        note(line, "Frame " + std::to_string(frame) + " is outside the table");
+    if (!ensureEntry(line, Refers::State, frame, "Frame " + std::to_string(frame))) return;
+    tables_.stateActions[frame] = static_cast<int32_t>(hit->second);
+}
+
+// "[SPRITES]" and "[SOUNDS]": a number on the left names that entry, creating it; an
+// engine's own name, in any case, names the entry that has it.
+void Reader::applyLumpName(int line, Refers table, std::string_view value) {
+    const bool sprites = table == Refers::Sprite;
+    const std::string_view key = key_;
+    const bool number = !key.empty() && std::all_of(key.begin(), key.end(), [](char c) {
+        return std::isdigit(static_cast<unsigned char>(c)) != 0;
+    });
+    const std::string problem =
+        sprites ? modTables::SpriteNameProblem(value) : modTables::SoundNameProblem(value);
+    if (!problem.empty()) {
+        note(line, Quoted(value) + " is not a name engines take: " + problem);
         return;
     }
-    tables_.stateActions[frame] = static_cast<int32_t>(hit->second);
+    int64_t index = -1;
+    if (number) {
+        // More digits than an int32 holds are beyond any table.
+        index = key.size() > 10 ? std::numeric_limits<int64_t>::max() : std::stoll(std::string(key));
+        if (!ensureEntry(line, table, index, (sprites ? "sprite " : "sound ") + std::string(key))) return;
+    } else {
+        const std::vector<std::string>& names = sprites ? defaults_.spriteNames : defaults_.soundNames;
+        for (size_t i = 0; i < names.size() && index < 0; ++i)
+            if (modUtil::UpperCase(modUtil::CleanName(names[i])) == upperKey_.view())
+                index = static_cast<int64_t>(i);
+        if (index < 0) {
+            note(line,
+                 std::string(sprites ? "no sprite" : "no sound") + " of the engine is named " + Quoted(key));
+            return;
+        }
+    }
+    // Sound 0 is no sound; engines never play it.
+    if (!sprites && index == 0) {
+        note(line, "sound 0 stands for no sound and takes no name");
+        return;
+    }
+    (sprites ? tables_.spriteNames : tables_.soundNames)[static_cast<size_t>(index)] =
+        sprites ? std::string(value) : modTables::StoredSoundName(value);
 }
 
 void Reader::applyString(int line, std::string_view value) {

@@ -1,5 +1,6 @@
 #include "core/FileIO.h"
 #include "core/TextEscapes.h"
+#include "core/modUtil.h"
 #include "engine/EngineState.h"
 #include "engine/Flags.h"
 #include "patch/PatchLines.h"
@@ -7,6 +8,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <map>
 #include <type_traits>
 #include <unordered_map>
 
@@ -256,6 +258,24 @@ void TextSection(std::string& out, std::string& buffer, const EngineState& progr
     }
 }
 
+// "[SPRITES]" or "[SOUNDS]" of an engine whose tables grow: a renamed entry of the
+// engine by its own name, a new one (which has no name of its own) by its number.
+void LumpNameSection(std::string& out, std::string& buffer, const char* header,
+                     const std::vector<std::string>& patch, const std::vector<std::string>& defaults) {
+    buffer.clear();
+    const size_t count = std::min(patch.size(), defaults.size());
+    for (size_t i = 0; i < count; ++i) {
+        if (patch[i] == defaults[i]) continue;
+        const std::string name = modUtil::CleanName(patch[i]), own = modUtil::CleanName(defaults[i]);
+        if (name == own || name.empty()) continue;
+        Entry(buffer, own.empty() ? std::to_string(i) : own, name);
+    }
+    if (buffer.empty()) return;
+    Line(out, header);
+    Line(out, buffer);
+    out.append("\r\n\r\n");
+}
+
 } // namespace
 
 std::string InfoLineFileName(std::string_view path) {
@@ -295,6 +315,10 @@ std::string PatchFileText(const EngineState& program, const PatchInfoLines& info
                     defaults.states);
     NumberedSection(out, buffer, "Sound", std::span<const RecordField<SoundRecord>>(kSoundFields), engine,
                     patch.sounds, defaults.sounds);
+    if (engine.growingTables) {
+        LumpNameSection(out, buffer, "[SPRITES]", patch.spriteNames, defaults.spriteNames);
+        LumpNameSection(out, buffer, "[SOUNDS]", patch.soundNames, defaults.soundNames);
+    }
     CodePointerSection(out, buffer, program);
     NamedSection(out, buffer, "Weapon", 0, FieldsOf(kWeaponRecordFields, engine.fields), engine,
                  patch.weapons, defaults.weapons, patch.weaponNames, defaults.weaponNames);
@@ -336,7 +360,52 @@ std::vector<std::string> UnwritableStrings(const EngineState& program) {
     return out;
 }
 
+std::vector<std::string> UnnamedEntries(const EngineState& program) {
+    std::vector<std::string> out;
+    if (!program.engine.growingTables) return out;
+    const EngineTables& patch = program.patchTables;
+    // The first user of each nameless sprite or sound, by entry.
+    std::map<int32_t, std::string> sprites, sounds;
+    auto nameless = [](const std::vector<std::string>& names, int32_t n) {
+        return n >= 0 && static_cast<size_t>(n) < names.size() && modUtil::CleanName(names[n]).empty();
+    };
+    size_t firstArgument = 0;
+    while (firstArgument < kStateRecordFields.size() && !kStateRecordFields[firstArgument].mayBeUnset)
+        ++firstArgument;
+    for (size_t i = 0; i < patch.states.size(); ++i) {
+        const StateRecord& state = patch.states[i];
+        if (nameless(patch.spriteNames, state.spriteNumber))
+            sprites.emplace(state.spriteNumber, "frame " + std::to_string(i));
+        if (i >= patch.stateActions.size()) continue;
+        const std::vector<std::string> arguments = program.engine.argumentNames(patch.stateActions[i]);
+        for (size_t k = 0; k < arguments.size() && firstArgument + k < kStateRecordFields.size(); ++k) {
+            const int32_t sound = state.*kStateRecordFields[firstArgument + k].member;
+            if (arguments[k] == "sound" && sound > 0 && nameless(patch.soundNames, sound))
+                sounds.emplace(sound, "frame " + std::to_string(i));
+        }
+    }
+    for (size_t i = 0; i < patch.things.size(); ++i)
+        for (const auto& field : FieldsOf(kThingRecordFields, program.engine.fields)) {
+            const int32_t sound = patch.things[i].*field.member;
+            if (field.refers == Refers::Sound && sound > 0 && nameless(patch.soundNames, sound))
+                sounds.emplace(sound, "thing " + std::to_string(i + 1));
+        }
+    for (const auto& [n, user] : sprites) out.push_back("sprite " + std::to_string(n) + ", shown by " + user);
+    for (const auto& [n, user] : sounds) out.push_back("sound " + std::to_string(n) + ", played by " + user);
+    return out;
+}
+
 bool WritePatch(EngineState& program, const std::string& path, const PatchInfoLines& info, bool backup) {
+    if (const std::vector<std::string> unnamed = UnnamedEntries(program); !unnamed.empty()) {
+        std::string list;
+        for (const std::string& entry : unnamed) list += "\n" + entry;
+        program.ui->message(
+            "The patch was not saved: engines create a new sprite or sound only when the patch "
+            "names it, and these have no name:\n" +
+                list + "\n\nName them in the sprite selector or the sound editor first.",
+            Icon::Exclamation, Buttons::OK);
+        return false;
+    }
     const std::string text = PatchFileText(program, info);
     std::string error;
     if (backup && fileio::FileExists(path) && !fileio::CopyFileReplacing(path, path + ".bak", &error)) {

@@ -109,6 +109,9 @@ std::string StringsValueProblem(std::string_view text);
 // The [STRINGS] entries that the writer leaves out because their texts cannot be
 // carried, as "MNEMONIC: reason"; empty for a classic patch.
 std::vector<std::string> UnwritableStrings(const EngineState& program);
+// The new sprites and sounds that frames and things use but that have no name, which a
+// save refuses: engines would not create them.
+std::vector<std::string> UnnamedEntries(const EngineState& program);
 // Writes the patch (classic or extended by extendedMode) through a temporary file,
 // after a ".bak" copy of the file there when `backup` is set. False after a message
 // when the file could not be written; the old file is then unchanged.

@@ -28,7 +28,10 @@ void PictureBox::showPicture(const clsBitmap& bitmap, int32_t x, int32_t y, int3
         QImage image(bitmap.width(), bitmap.height(), QImage::Format_Indexed8);
         QVector<QRgb> colors;
         colors.reserve(256);
-        for (const RgbQuad& c : bitmap.colorTable()) colors.push_back(qRgb(c.red, c.green, c.blue));
+        // A sector's light of 160 out of 255, as a lit room shows what is not full bright.
+        const int light = dimmed_ ? 160 : 255;
+        for (const RgbQuad& c : bitmap.colorTable())
+            colors.push_back(qRgb(c.red * light / 255, c.green * light / 255, c.blue * light / 255));
         image.setColorTable(colors);
         // Copied row by row: the bitmap is released once drawing is done.
         for (int32_t row = 0; row < bitmap.height(); ++row)

@@ -18,6 +18,9 @@ public:
     void showPicture(const clsBitmap& bitmap, int32_t x, int32_t y, int32_t scale) override;
     // The colour around the picture.
     void setBackground(const QColor& color);
+    // The pictures shown from now on are drawn in a sector's light, not full bright.
+    void setDimmed(bool dimmed) { dimmed_ = dimmed; }
+    bool dimmed() const { return dimmed_; }
 
     // The picture shown (null when cleared) and where, relative to the drawing area.
     const QImage& picture() const { return picture_; }
@@ -31,4 +34,5 @@ private:
     QImage picture_;
     QPoint position_;
     int scale_ = 1;
+    bool dimmed_ = false;
 };

@@ -215,6 +215,17 @@ Fixture WriteFixture(const Program& program, size_t shift) {
     w.misc();
     w.cheats();
     w.texts();
+    // Tables that grow take the numbers past them as new entries; the new sprites and
+    // sounds those name need names for the patch to be saved.
+    if (program.engine.growingTables) {
+        for (const auto& [section, size] : {std::pair{"[SPRITES]", program.patchTables.spriteNames.size()},
+                                            std::pair{"[SOUNDS]", program.patchTables.sounds.size()}}) {
+            w.line(section);
+            w.line(std::to_string(size) + " = XTRA");
+            w.line("32797 = XTRB");
+            w.line("");
+        }
+    }
     return w.fixture;
 }
 

@@ -26,6 +26,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <deque>
+#include <functional>
 #include <limits>
 #include <thread>
 
@@ -121,6 +122,10 @@ TEST(SoundEditor, ControlsColumnsAndRows) {
     auto* restore = Find<QPushButton>(&editor, "cmdRestore");
     EXPECT_EQ("&Restore", restore->text().toStdString());
     EXPECT_EQ("Restore the selected sound(s)", restore->toolTip().toStdString());
+    auto* play = Find<QPushButton>(&editor, "cmdPlay");
+    EXPECT_EQ("&Play", play->text().toStdString());
+    EXPECT_NE(std::string::npos, play->toolTip().toStdString().find("right-click"));
+    EXPECT_NE(std::string::npos, list->toolTip().toStdString().find("right-click a sound to play it"));
 
     std::vector<std::string> headers;
     for (int c = 0; c < list->model()->columnCount(); ++c)
@@ -588,35 +593,48 @@ TEST(SoundEditor, TheRightButtonPlaysTheRowWithoutTouchingTheSelection) {
     EXPECT_FALSE(SaveEnabled(world));
 }
 
-TEST(SoundEditor, RightClickPlaysFreedoomsLumpThroughTheAudioLayer) {
+TEST(SoundEditor, RightClickAndPlayButtonPlayFreedoomsLumpThroughTheAudioLayer) {
     const std::string iwad = kFreedoomFolder + "freedoom2.wad";
     if (!fileio::FileExists(iwad)) GTEST_SKIP() << "freedoom is not installed";
-    ShellWorld world(true);
-    const std::string out = world.dir.file("played.raw");
-    setenv("SDL_AUDIODRIVER", "disk", 1);
-    setenv("SDL_DISKAUDIOFILE", out.c_str(), 1);
-    StartWithNewPatch(world, kDoomRow, {iwad + ";Freedoom: Phase 2"});
-    ShowEditor(world);
-    auto* audio = dynamic_cast<SdlBass*>(world.program().audio);
-    ASSERT_NE(nullptr, audio);
+    const std::vector<std::pair<const char*, std::function<void(ShellWorld&)>>> ways{
+        {"right-click", [](ShellWorld& world) { RightClickRow(world, kPistol); }},
+        {"Play button",
+         [](ShellWorld& world) {
+             ClickRow(world, kPistol);
+             auto* play = Find<QPushButton>(&Editor(world), "cmdPlay");
+             ASSERT_TRUE(play->isVisible());
+             QTest::mouseClick(play, Qt::LeftButton);
+         }},
+    };
+    for (const auto& [way, play] : ways) {
+        SCOPED_TRACE(way);
+        ShellWorld world(true);
+        const std::string out = world.dir.file("played.raw");
+        setenv("SDL_AUDIODRIVER", "disk", 1);
+        setenv("SDL_DISKAUDIOFILE", out.c_str(), 1);
+        StartWithNewPatch(world, kDoomRow, {iwad + ";Freedoom: Phase 2"});
+        ShowEditor(world);
+        auto* audio = dynamic_cast<SdlBass*>(world.program().audio);
+        ASSERT_NE(nullptr, audio);
 
-    RightClickRow(world, kPistol);
-    const std::vector<std::string> log = LoggedLines(world.settingsFolder + "zembrak3.log");
-    ASSERT_GE(log.size(), 2u);
-    EXPECT_EQ(0u, log[log.size() - 2].rfind("Playing sound lump ", 0)) << log[log.size() - 2];
-    EXPECT_NE(std::string::npos, log[log.size() - 2].find("(DSpistol)"));
-    EXPECT_EQ("22050 Hz, 11026 bytes", log.back());
-    for (int i = 0; i < 500 && audio->queuedBytes() > 0; ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    std::this_thread::sleep_for(std::chrono::milliseconds(150)); // the driver's last buffer
-    world.trigger("FileExit");                                   // frees the audio layer
+        play(world);
+        const std::vector<std::string> log = LoggedLines(world.settingsFolder + "zembrak3.log");
+        ASSERT_GE(log.size(), 2u);
+        EXPECT_EQ(0u, log[log.size() - 2].rfind("Playing sound lump ", 0)) << log[log.size() - 2];
+        EXPECT_NE(std::string::npos, log[log.size() - 2].find("(DSpistol)"));
+        EXPECT_EQ("22050 Hz, 11026 bytes", log.back());
+        for (int i = 0; i < 500 && audio->queuedBytes() > 0; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        std::this_thread::sleep_for(std::chrono::milliseconds(150)); // the driver's last buffer
+        world.trigger("FileExit");                                   // frees the audio layer
 
-    const std::string bytes = ReadAll(out);
-    std::vector<int16_t> samples(bytes.size() / 2);
-    std::memcpy(samples.data(), bytes.data(), samples.size() * 2);
-    const auto loud =
-        std::count_if(samples.begin(), samples.end(), [](int16_t s) { return s > 4000 || s < -4000; });
-    EXPECT_GT(loud, 1000) << samples.size() << " samples written";
+        const std::string bytes = ReadAll(out);
+        std::vector<int16_t> samples(bytes.size() / 2);
+        std::memcpy(samples.data(), bytes.data(), samples.size() * 2);
+        const auto loud =
+            std::count_if(samples.begin(), samples.end(), [](int16_t s) { return s > 4000 || s < -4000; });
+        EXPECT_GT(loud, 1000) << samples.size() << " samples written";
+    }
 }
 
 TEST(SoundEditor, TheThingEditorsSoundFieldsSelectAndTakeOverSoundsHere) {

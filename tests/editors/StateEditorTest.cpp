@@ -318,6 +318,106 @@ TEST(StateEditor, TypingANumberInTheListJumpsToThatState) {
     EXPECT_FALSE(SaveEnabled(world));
 }
 
+std::vector<int32_t> Range(int32_t first, int32_t last) {
+    std::vector<int32_t> out;
+    for (int32_t s = first; s <= last; ++s) out.push_back(s);
+    return out;
+}
+bool RowVisible(ShellWorld& world, int32_t state) {
+    QTreeView* list = List(world);
+    const QRect row = list->visualRect(list->model()->index(RowOf(world, state), 0));
+    return row.isValid() && list->viewport()->rect().contains(row);
+}
+
+TEST(StateEditor, TheSearchBoxNarrowsTheListByNumberSpriteAndActionWithinTheFilter) {
+    ShellWorld world(true);
+    StartWithNewPatch(world, kDoomRow);
+    Open(world);
+    auto* search = Get<QLineEdit>(world, "txtSearch");
+    List(world)->setFocus();
+    QTest::keyClick(List(world), Qt::Key_F, Qt::ControlModifier);
+    EXPECT_TRUE(search->hasFocus());
+
+    struct Case {
+        const char* typed;
+        std::vector<int32_t> listed;
+    };
+    std::vector<int32_t> fortyFour{44};
+    for (int32_t s = 440; s <= 449; ++s) fortyFour.push_back(s);
+    for (const Case& c :
+         std::vector<Case>{{"troo", Range(442, 474)}, // the imp's sprite, its TroopAttack among them
+                           {"FIRECGUN", {52, 53}},    // an action, whatever the case
+                           {"44", fortyFour},         // numbers that begin so
+                           {"TROOA", {442, 444, 445}},
+                           {"nothing like it", {}}}) {
+        search->clear();
+        QTest::keyClicks(search, c.typed);
+        EXPECT_EQ(c.listed, Listed(world)) << c.typed;
+        if (c.listed.empty()) {
+            EXPECT_FALSE(Field(world, "txtDuration")->isEnabled());
+        } else {
+            // The panel follows the list as it does for a filter.
+            EXPECT_EQ(c.listed.front() == 0 ? c.listed[1] : c.listed.front(), Editor(world).currentState())
+                << c.typed;
+            EXPECT_TRUE(Field(world, "txtDuration")->isEnabled());
+        }
+    }
+
+    // Together with the Things filter: of the imp's states, those that chase.
+    search->clear();
+    Get<QRadioButton>(world, "optFilterThings")->click();
+    Choose(Get<QComboBox>(world, "cmbFilterThings"), kImp);
+    QTest::keyClicks(search, "chase");
+    EXPECT_EQ(Range(444, 451), Listed(world));
+    ClickRow(world, 447);
+    // Escape clears the search; the selected state stays selected.
+    search->setFocus();
+    QTest::keyClick(search, Qt::Key_Escape);
+    EXPECT_TRUE(search->text().isEmpty());
+    EXPECT_EQ(Reached(world.program().patchTables, {442, 444, 455, 452, 457, 462, 470}), Listed(world));
+    EXPECT_EQ(std::vector<int32_t>{447}, Editor(world).selectedStates());
+    EXPECT_FALSE(SaveEnabled(world));
+}
+
+TEST(StateEditor, CtrlGAndTypedNumbersSelectTheStateScrolledIntoView) {
+    ShellWorld world(true);
+    StartWithNewPatch(world, kDoomRow);
+    Open(world);
+    QTreeView* list = List(world);
+    list->setFocus();
+    ASSERT_FALSE(RowVisible(world, 444));
+    world.ui.expectInput("Go to state number:", "444", "Go to");
+    QTest::keyClick(list, Qt::Key_G, Qt::ControlModifier);
+    world.ui.verify();
+    EXPECT_EQ(std::vector<int32_t>{444}, Editor(world).selectedStates());
+    EXPECT_EQ(444, Editor(world).currentState());
+    EXPECT_TRUE(RowVisible(world, 444));
+
+    // A state the filter and the search hide is listed again to be shown.
+    Get<QRadioButton>(world, "optFilterThings")->click();
+    Choose(Get<QComboBox>(world, "cmbFilterThings"), kImpFireball);
+    QTest::keyClicks(Get<QLineEdit>(world, "txtSearch"), "BAL");
+    world.ui.expectInput("Go to state number:", "900", "Go to");
+    QTest::keyClick(list, Qt::Key_G, Qt::ControlModifier);
+    EXPECT_EQ(static_cast<size_t>(frmEditStates::AllStates), static_cast<size_t>(Editor(world).filterMode()));
+    EXPECT_EQ(900, Editor(world).currentState());
+    EXPECT_TRUE(RowVisible(world, 900));
+    // Cancel and a text without a number go nowhere.
+    world.ui.expectInput("Go to state number:", std::nullopt, "Go to");
+    QTest::keyClick(list, Qt::Key_G, Qt::ControlModifier);
+    world.ui.expectInput("Go to state number:", "imp", "Go to");
+    QTest::keyClick(list, Qt::Key_G, Qt::ControlModifier);
+    EXPECT_EQ(900, Editor(world).currentState());
+
+    // Typing a number scrolls its state into view too.
+    QTest::qWait(QApplication::keyboardInputInterval() + 50);
+    list->setFocus();
+    QTest::keyClicks(list, "30");
+    EXPECT_EQ(30, Editor(world).currentState());
+    EXPECT_TRUE(RowVisible(world, 30));
+    EXPECT_FALSE(SaveEnabled(world));
+}
+
 TEST(StateEditor, TheUnusedFilterListsTheStatesNothingRefersTo) {
     ShellWorld world(true);
     StartWithNewPatch(world, kDoomRow);
@@ -328,7 +428,9 @@ TEST(StateEditor, TheUnusedFilterListsTheStatesNothingRefersTo) {
                      r.deathFrame, r.explodingFrame, r.respawnFrame});
     for (const WeaponRecord& w : t.weapons)
         used.insert({w.deselectFrame, w.selectFrame, w.bobbingFrame, w.shootingFrame, w.firingFrame});
-    for (const StateRecord& s : t.states) used.insert(s.nextFrame);
+    // A state naming itself as next is not used by that.
+    for (size_t s = 0; s < t.states.size(); ++s)
+        if (t.states[s].nextFrame != static_cast<int32_t>(s)) used.insert(t.states[s].nextFrame);
     std::vector<int32_t> unused;
     for (int32_t s = 0; s < static_cast<int32_t>(t.states.size()); ++s)
         if (!used.count(s)) unused.push_back(s);

@@ -1,5 +1,6 @@
 // MBF21 patches with the shipped MBF21 engine: the new fields of things, frames and
 // weapons read, written and read again; the other engines pass them over as before.
+#include "engine/TableGrowth.h"
 #include "patch/PatchDump.h"
 #include "patch/modPatchFiles.h"
 #include "support/ShippedEngine.h"
@@ -110,7 +111,7 @@ TEST(Mbf21Patch, FlagWordsAreReadAsNamesOrNumbers) {
     }
 }
 
-TEST(Mbf21Patch, DehextraNumbersAreOrdinaryEntriesAndTheTablesEndThere) {
+TEST(Mbf21Patch, DehextraNumbersAreOrdinaryEntriesAndTheTablesGoOnPastThem) {
     Loaded a;
     EXPECT_EQ("", Reasons(a.read(kStart + "Thing 250 (Last)\nHit points = 7\nDropped item = 1\n\n"
                                           "Frame 3999\nSprite number = 244\nNext frame = 1089\n\n"
@@ -124,16 +125,31 @@ TEST(Mbf21Patch, DehextraNumbersAreOrdinaryEntriesAndTheTablesEndThere) {
     EXPECT_EQ("SpawnObject",
               a.program.engine.codePointerMnemonics->get(std::to_string(t.stateActions[3999])).text());
 
+    // The first numbers past them are entries too, made by naming them.
+    const struct {
+        const char* entries;
+        Refers table;
+        size_t size;
+    } past[] = {
+        {"Thing 251\nHit points = 1\n", Refers::Thing, 251},
+        {"Frame 4000\nDuration = 1\n", Refers::State, 4001},
+        {"Thing 2\nDropped item = 251\n", Refers::Thing, 251},
+        {"Thing 2\nRip sound = 700\n", Refers::Sound, 701},
+        {"Frame 10\nSprite number = 245\n", Refers::Sprite, 246},
+    };
+    for (const auto& c : past) {
+        SCOPED_TRACE(c.entries);
+        Loaded b;
+        EXPECT_EQ("", Reasons(b.read(kStart + c.entries)));
+        EXPECT_EQ(c.size, modTables::TableSize(b.program.patchTables, c.table));
+        EXPECT_FALSE(modPatchFiles::PatchDifferences(b.program).empty());
+    }
+
     const struct {
         const char* entries;
         const char* reason;
     } outside[] = {
-        {"Thing 251\nHit points = 1\n", "Thing 251 is outside the table"},
-        {"Frame 4000\nDuration = 1\n", "Frame 4000 is outside the table"},
-        {"Thing 2\nDropped item = 251\n", "\"Dropped item\" 251 names no thing of the table"},
         {"Thing 2\nDropped item = -1\n", "\"Dropped item\" -1 names no thing of the table"},
-        {"Thing 2\nRip sound = 700\n", "\"Rip sound\" 700 names no sound of the table"},
-        {"Frame 10\nSprite number = 245\n", "\"Sprite number\" 245 names no sprite of the table"},
         {"Frame 10\nArgs2 = -2147483648\n", "\"Args2\" -2147483648 is the editor's mark for a value not set"},
     };
     for (const auto& c : outside) {
@@ -199,8 +215,10 @@ TEST(Mbf21Patch, ChangesAtTheEdgesOfUnchangedRunsAreWritten) {
         const bool block = at == 0 || text[at - 1] == '\n';
         const size_t end = text.find_first_of(" \r", at + 6);
         const size_t number = std::stoul(text.substr(at + 6, end - at - 6));
-        if (block && text.compare(end, 2, "\r\n") == 0) frames.push_back(number);
-        else if (block) pointers.push_back(number);
+        if (block && text.compare(end, 2, "\r\n") == 0)
+            frames.push_back(number);
+        else if (block)
+            pointers.push_back(number);
     }
     EXPECT_EQ(states, frames);
     EXPECT_EQ(actions, pointers);

@@ -253,8 +253,9 @@ const std::vector<EngineRecipe>& ShippedEngines() {
         {"doom19", "doom19", "Doom 1.9", 21, {19}, false, FieldSet::Common, ""},
         {"boom", "boom202", "Boom 2.02", 21, {19}, true, FieldSet::Common, ""},
         {"mbf", "mbf203", "MBF 2.03", 21, {19}, true, FieldSet::Common, ""},
-        // Many MBF21 patches say 21, as older ones do.
-        {"mbf21", "mbf21", "MBF21", 2021, {21, 19}, true, FieldSet::Mbf21, "mbf"},
+        // Many MBF21 patches say 21, as older ones do; later builds of some say 2024
+        // while using only MBF21's keys.
+        {"mbf21", "mbf21", "MBF21", 2021, {21, 19, 2024}, true, FieldSet::Mbf21, "mbf"},
     };
     return engines;
 }
@@ -463,6 +464,8 @@ BuiltEngine BuildEngine(const EngineRecipe& recipe, const std::string& factsRoot
     Put(engine, "exesize", Num(image.size));
     Put(engine, "extended", Num(recipe.extended ? 1 : 0));
     if (mbf21) Put(engine, "mbf21", Num(1));
+    // Its things, states, sprites and sounds have no fixed size.
+    if (mbf21) Put(engine, "growingtables", Num(1));
 
     const FactsTable* bexStrings = recipe.extended ? &facts["bex_strings"] : nullptr;
     SettingsMap& counts = Sub(root, "itemcounts");

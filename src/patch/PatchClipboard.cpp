@@ -1,0 +1,218 @@
+#include "patch/PatchClipboard.h"
+
+#include "engine/EngineState.h"
+
+#include <algorithm>
+
+namespace modPatchFiles {
+
+namespace {
+
+// A patch of its own on the same engine, its tables the engine's.
+struct Scratch {
+    SilentUserInterface ui;
+    EngineState state{ui};
+    explicit Scratch(const EngineState& program) {
+        state.programFolder = program.programFolder;
+        state.versionText = program.versionText;
+        state.engine = program.engine;
+        state.defaultTables = program.defaultTables;
+        state.patchTables = program.defaultTables;
+        state.patch.patchFormat = program.patch.patchFormat;
+        state.patch.patchEngineVersion = program.patch.patchEngineVersion;
+    }
+};
+
+bool Inside(size_t size, int32_t index) {
+    return index >= 0 && static_cast<size_t>(index) < size;
+}
+
+// Copies entry `from` of one table into entry `to` of another, for each kind.
+void CopyEntry(const EngineTables& source, EngineTables& target, EntryKind kind, int32_t from, int32_t to) {
+    const auto f = static_cast<size_t>(from), t = static_cast<size_t>(to);
+    switch (kind) {
+    case EntryKind::Things:
+        target.things[t] = source.things[f];
+        break;
+    case EntryKind::States:
+        target.states[t] = source.states[f];
+        if (t < target.stateActions.size() && f < source.stateActions.size())
+            target.stateActions[t] = source.stateActions[f];
+        break;
+    case EntryKind::Sounds:
+        target.sounds[t] = source.sounds[f];
+        break;
+    case EntryKind::Weapons:
+        target.weapons[t] = source.weapons[f];
+        break;
+    case EntryKind::Ammo:
+        target.ammo[t] = source.ammo[f];
+        break;
+    case EntryKind::Strings:
+        target.strings[t] = source.strings[f];
+        break;
+    }
+}
+
+size_t EntryCount(const EngineTables& tables, EntryKind kind) {
+    switch (kind) {
+    case EntryKind::Things:
+        return tables.things.size();
+    case EntryKind::States:
+        return tables.states.size();
+    case EntryKind::Sounds:
+        return tables.sounds.size();
+    case EntryKind::Weapons:
+        return tables.weapons.size();
+    case EntryKind::Ammo:
+        return tables.ammo.size();
+    case EntryKind::Strings:
+        return tables.strings.size();
+    }
+    return 0;
+}
+
+// Each field of `read` that differs from `engine`'s goes into `target`.
+template <typename Record, typename Fields>
+bool MergeFields(const Record& read, const Record& engine, Record& target, const Fields& fields) {
+    bool any = false;
+    for (const auto& field : fields)
+        if (read.*field.member != engine.*field.member) {
+            target.*field.member = read.*field.member;
+            any = true;
+        }
+    return any;
+}
+
+// Puts what entry `from` of the read tables sets onto entry `to`; false when it sets
+// nothing.
+bool MergeEntry(const EngineState& read, EngineTables& target, EntryKind kind, int32_t from, int32_t to,
+                bool onlyTest) {
+    const EngineTables& r = read.patchTables;
+    const EngineTables& d = read.defaultTables;
+    EngineTables* into = &target;
+    const auto f = static_cast<size_t>(from), t = static_cast<size_t>(to);
+    const FieldSet set = read.engine.fields;
+    switch (kind) {
+    case EntryKind::Things: {
+        ThingRecord scratch;
+        ThingRecord& out = onlyTest ? scratch : into->things[t];
+        return MergeFields(r.things[f], d.things[f], out, FieldsOf(kThingRecordFields, set));
+    }
+    case EntryKind::States: {
+        StateRecord scratch;
+        StateRecord& out = onlyTest ? scratch : into->states[t];
+        bool any = MergeFields(r.states[f], d.states[f], out, FieldsOf(kStateRecordFields, set));
+        if (f < r.stateActions.size() && f < d.stateActions.size() &&
+            r.stateActions[f] != d.stateActions[f]) {
+            if (!onlyTest && t < into->stateActions.size()) into->stateActions[t] = r.stateActions[f];
+            any = true;
+        }
+        return any;
+    }
+    case EntryKind::Sounds: {
+        SoundRecord scratch;
+        return MergeFields(r.sounds[f], d.sounds[f], onlyTest ? scratch : into->sounds[t], kSoundFields);
+    }
+    case EntryKind::Weapons: {
+        WeaponRecord scratch;
+        return MergeFields(r.weapons[f], d.weapons[f], onlyTest ? scratch : into->weapons[t],
+                           FieldsOf(kWeaponRecordFields, set));
+    }
+    case EntryKind::Ammo: {
+        AmmoRecord scratch;
+        return MergeFields(r.ammo[f], d.ammo[f], onlyTest ? scratch : into->ammo[t], kAmmoFields);
+    }
+    case EntryKind::Strings:
+        if (r.strings[f].text == d.strings[f].text) return false;
+        if (!onlyTest) {
+            into->strings[t].text = r.strings[f].text;
+            into->strings[t].length = static_cast<int32_t>(r.strings[f].text.size());
+        }
+        return true;
+    }
+    return false;
+}
+
+const char* KindName(EntryKind kind) {
+    switch (kind) {
+    case EntryKind::Things:
+        return "things";
+    case EntryKind::States:
+        return "states";
+    case EntryKind::Sounds:
+        return "sounds";
+    case EntryKind::Weapons:
+        return "weapons";
+    case EntryKind::Ammo:
+        return "ammo entries";
+    case EntryKind::Strings:
+        return "strings";
+    }
+    return "entries";
+}
+
+} // namespace
+
+std::string EntriesText(const EngineState& program, EntryKind kind, std::span<const int32_t> indexes) {
+    Scratch scratch(program);
+    EngineTables& tables = scratch.state.patchTables;
+    const size_t count = std::min(EntryCount(program.patchTables, kind), EntryCount(tables, kind));
+    for (const int32_t i : indexes)
+        if (Inside(count, i)) CopyEntry(program.patchTables, tables, kind, i, i);
+    const std::string text = PatchFileText(scratch.state, {});
+    // The blocks begin after the two empty lines that end the information lines.
+    const size_t blocks = text.find("\r\n\r\n\r\n");
+    return blocks == std::string::npos ? std::string() : text.substr(blocks + 6);
+}
+
+PasteResult PasteEntries(EngineState& program, EntryKind kind, std::span<const int32_t> targets,
+                         std::string_view text) {
+    PasteResult result;
+    Scratch scratch(program);
+    if (!ReadPatchBytes(scratch.state, text, "clipboard", &result.problems, ReadMode::Import)) {
+        result.refusal = "The clipboard holds no patch text.";
+        return result;
+    }
+    result.problems.erase(std::remove_if(result.problems.begin(), result.problems.end(),
+                                         [](const PatchDiagnostic& d) { return !d.passedOver; }),
+                          result.problems.end());
+    if (!result.problems.empty()) return result;
+    const size_t count =
+        std::min(EntryCount(scratch.state.patchTables, kind), EntryCount(program.patchTables, kind));
+    std::vector<int32_t> sources;
+    for (size_t i = 0; i < count; ++i)
+        if (MergeEntry(scratch.state, program.patchTables, kind, static_cast<int32_t>(i), 0, true))
+            sources.push_back(static_cast<int32_t>(i));
+    if (sources.empty()) {
+        result.refusal = std::string("The clipboard sets no ") + KindName(kind) + ".";
+        return result;
+    }
+    if (sources.size() != targets.size()) {
+        result.refusal = "The clipboard sets " + std::to_string(sources.size()) + " " + KindName(kind) +
+                         ", and " + std::to_string(targets.size()) + " are selected to take them.";
+        return result;
+    }
+    for (const int32_t t : targets)
+        if (!Inside(count, t)) {
+            result.refusal = "Entry " + std::to_string(t) + " is outside the table.";
+            return result;
+        }
+    // A classic engine keeps each text in its own room: a longer one would not be read back.
+    if (kind == EntryKind::Strings && !program.engine.extendedMode)
+        for (size_t n = 0; n < sources.size(); ++n) {
+            const size_t room =
+                program.defaultTables.strings[static_cast<size_t>(targets[n])].text.size() / 4 * 4 + 3;
+            if (scratch.state.patchTables.strings[static_cast<size_t>(sources[n])].text.size() > room) {
+                result.refusal = "String " + std::to_string(targets[n]) + " has room for " +
+                                 std::to_string(room) + " characters only.";
+                return result;
+            }
+        }
+    for (size_t n = 0; n < sources.size(); ++n)
+        MergeEntry(scratch.state, program.patchTables, kind, sources[n], targets[n], false);
+    result.stored = true;
+    return result;
+}
+
+} // namespace modPatchFiles

@@ -1,0 +1,426 @@
+// The thing editor's Duplicate command with its dialog, and the animated previews of the
+// state and thing editors, on the shipped Doom 1.9 and MBF21 tables.
+#include "EditorTesting.h"
+
+#include "editors/DuplicateDialog.h"
+#include "editors/StateListModel.h"
+#include "editors/StatePreview.h"
+#include "editors/frmEditSounds.h"
+#include "editors/frmEditStates.h"
+#include "editors/frmEditStrings.h"
+#include "editors/frmEditThings.h"
+#include "editors/frmEditWeapons.h"
+#include "editors/frmSelectAction.h"
+#include "editors/frmSelectSprite.h"
+#include "editors/frmSelectState.h"
+#include "engine/StateChain.h"
+#include "patch/PatchClipboard.h"
+#include "shell/PictureBox.h"
+#include "shell/frmReadReport.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QComboBox>
+#include <QLabel>
+#include <QListView>
+#include <QPushButton>
+#include <QTableView>
+#include <QTreeView>
+
+#include <cctype>
+#include <functional>
+#include <utility>
+#include <vector>
+
+namespace {
+
+constexpr int kImp = 11, kMbf21Row = 3;
+
+frmEditThings& Things(ShellWorld& world) {
+    frmEditThings* editor = world.app->thingEditor();
+    EXPECT_NE(nullptr, editor);
+    return *editor;
+}
+frmEditStates& States(ShellWorld& world) {
+    frmEditStates* editor = world.app->stateEditor();
+    EXPECT_NE(nullptr, editor);
+    return *editor;
+}
+void ShowThing(ShellWorld& world, int thing) {
+    world.trigger("ViewThingEditor");
+    Find<QComboBox>(&Things(world), "cmbThingNames")->setCurrentIndex(thing);
+}
+
+// The sequence a preview plays: each state shown and for how many tics, until it
+// stops or `steps` states were shown.
+std::vector<std::pair<int32_t, int32_t>> Played(StatePreview& preview, size_t steps) {
+    std::vector<std::pair<int32_t, int32_t>> shown;
+    int32_t state = preview.shownState(), tics = 0;
+    for (int tic = 0; tic < 10000 && shown.size() < steps; ++tic) {
+        if (!preview.playing()) {
+            shown.emplace_back(state, tics);
+            break;
+        }
+        preview.tick();
+        ++tics;
+        if (preview.shownState() != state) {
+            shown.emplace_back(state, tics);
+            state = preview.shownState();
+            tics = 0;
+        }
+    }
+    return shown;
+}
+
+bool RowHidden(QAbstractItemView* list, int row) {
+    if (auto* table = qobject_cast<QTableView*>(list)) return table->isRowHidden(row);
+    if (auto* tree = qobject_cast<QTreeView*>(list)) return tree->isRowHidden(row, {});
+    return qobject_cast<QListView*>(list)->isRowHidden(row);
+}
+std::vector<int> ShownRows(QAbstractItemView* list) {
+    std::vector<int> rows;
+    for (int row = 0; row < list->model()->rowCount(); ++row)
+        if (!RowHidden(list, row)) rows.push_back(row);
+    return rows;
+}
+bool Holds(const std::string& text, const std::string& part) {
+    const auto lower = [](std::string t) {
+        for (char& c : t) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        return t;
+    };
+    return lower(text).find(lower(part)) != std::string::npos;
+}
+// The rows whose name holds `part`.
+std::vector<int> Named(const std::vector<std::string>& names, const std::string& part) {
+    std::vector<int> rows;
+    for (size_t row = 0; row < names.size(); ++row)
+        if (Holds(names[row], part)) rows.push_back(static_cast<int>(row));
+    return rows;
+}
+
+TEST(Search, EveryLongListAndSelectorNarrowsToWhatIsTypedAndEscapeBringsItBack) {
+    ShellWorld world(true);
+    StartWithNewPatch(world, kDoomRow);
+    world.trigger("ViewThingEditor");
+    world.main().activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&world.main()));
+    const EngineTables& t = world.program().patchTables;
+    std::vector<std::string> texts;
+    for (const StringRecord& r : t.strings) texts.push_back(r.text);
+    struct Case {
+        QWidget* window;
+        QAbstractItemView* list;
+        const char* typed;
+        std::vector<int> shown;
+        std::function<int()> current; // the entry the window shows, when it follows the list
+    };
+    auto* things = Find<QComboBox>(&Things(world), "cmbThingNames");
+    auto* weapons = world.app->weaponEditor()->findChild<QListWidget*>("lstWeapons");
+    const std::vector<Case> cases{
+        {&Things(world), things->view(), "imp", Named(t.thingNames, "imp"),
+         [things] { return things->currentIndex(); }},
+        {&Things(world),
+         things->view(),
+         "12",
+         {11, 119, 120, 121, 122, 123, 124, 125, 126, 127, 128},
+         {}}, // "Thing 12"
+        {world.app->soundEditor(),
+         world.app->soundEditor()->findChild<QTableView*>("lvwSounds"),
+         "PIST",
+         Named(t.soundNames, "pist"),
+         {}},
+        {world.app->stringEditor(),
+         world.app->stringEditor()->findChild<QTreeView*>("lvwStrings"),
+         "megaarmor",
+         Named(texts, "megaarmor"),
+         {}},
+        {world.app->weaponEditor(), weapons, "gun", Named(t.weaponNames, "gun"),
+         [weapons] { return weapons->currentRow(); }},
+        {world.app->stateSelector(),
+         world.app->stateSelector()->findChild<QTreeView*>("lvwSelectStates"),
+         "TROO",
+         [] {
+             std::vector<int> imp;
+             for (int s = 442; s <= 474; ++s) imp.push_back(s);
+             return imp;
+         }(),
+         {}},
+        {world.app->spriteSelector(),
+         world.app->spriteSelector()->findChild<QListWidget*>("lstSprites"),
+         "troo",
+         Named(t.spriteNames, "troo"),
+         {}},
+        {world.app->actionSelector(),
+         world.app->actionSelector()->findChild<QListWidget*>("lstActions"),
+         "FireCGun",
+         {},
+         {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.window->objectName().toStdString()) + " " + c.typed);
+        ASSERT_NE(nullptr, c.list);
+        auto* search = Find<QLineEdit>(c.window, "txtSearch");
+        const int rows = c.list->model()->rowCount();
+        search->setFocus(); // typed where the user types
+        QTest::keyClicks(search, c.typed);
+        const std::vector<int> shown = ShownRows(c.list);
+        if (c.shown.empty()) {
+            ASSERT_EQ(1u, shown.size()); // the one action of that name
+            EXPECT_EQ("FireCGun", c.list->model()->index(shown[0], 0).data().toString().toStdString());
+        } else {
+            EXPECT_EQ(c.shown, shown);
+        }
+        if (c.current) {
+            EXPECT_EQ(shown.front(), c.current());
+        }
+        QTest::keyClick(search, Qt::Key_Escape);
+        EXPECT_TRUE(search->text().isEmpty());
+        EXPECT_EQ(static_cast<size_t>(rows), ShownRows(c.list).size());
+    }
+    EXPECT_FALSE(SaveEnabled(world));
+}
+
+TEST(Search, CtrlGSelectsAnEntryOfAnyListScrolledIntoView) {
+    ShellWorld world(true);
+    StartWithNewPatch(world, kDoomRow);
+    world.trigger("ViewSoundEditor");
+    world.main().activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&world.main()));
+    auto* sounds = world.app->soundEditor()->findChild<QTableView*>("lvwSounds");
+    auto* search = Find<QLineEdit>(world.app->soundEditor(), "txtSearch");
+    search->setFocus();
+    QTest::keyClicks(search, "pistol");
+    ASSERT_EQ("pistol", search->text().toStdString());
+    sounds->setFocus();
+    world.ui.expectInput("Go to sound number:", "90", "Go to");
+    QTest::keyClick(sounds, Qt::Key_G, Qt::ControlModifier);
+    world.ui.verify();
+    EXPECT_EQ(90, sounds->currentIndex().row());
+    EXPECT_FALSE(RowHidden(sounds, 90)); // the search gave way
+    EXPECT_TRUE(sounds->viewport()->rect().contains(sounds->visualRect(sounds->model()->index(90, 0))));
+
+    ShowThing(world, 0);
+    auto* things = Find<QComboBox>(&Things(world), "cmbThingNames");
+    things->setFocus();
+    world.ui.expectInput("Go to thing number:", "12", "Go to");
+    QTest::keyClick(things, Qt::Key_G, Qt::ControlModifier);
+    world.ui.verify();
+    EXPECT_EQ(kImp, Things(world).currentThing()); // "Thing 12" is the imp
+    EXPECT_FALSE(SaveEnabled(world));
+}
+
+TEST(Duplicate, TheDialogSaysWhereTheImpGoesAndDuplicateStoresIt) {
+    ShellWorld world(true);
+    StartWithNewPatch(world, kMbf21Row);
+    ShowThing(world, kImp);
+    const Program& p = world.program();
+    const EngineTables before = p.patchTables;
+    QString shown;
+    // Cancel first: nothing is stored.
+    world.modals.on<DuplicateDialog>([&](DuplicateDialog* d) {
+        shown = Find<QLabel>(d, "lblPlan")->text();
+        EXPECT_TRUE(Find<QPushButton>(d, "cmdDuplicate")->isEnabled());
+        QTest::mouseClick(Find<QPushButton>(d, "cmdCancel"), Qt::LeftButton);
+    });
+    QTest::mouseClick(Find<QPushButton>(&Things(world), "cmdDuplicate"), Qt::LeftButton);
+    EXPECT_TRUE(world.modals.done());
+    EXPECT_EQ(before, p.patchTables);
+    EXPECT_FALSE(SaveEnabled(world));
+    EXPECT_NE(-1, shown.indexOf("Thing 146 (")) << shown.toStdString();
+    EXPECT_NE(-1, shown.indexOf("32 states (442-460, 462-474) will be copied to the free states 1076-1107"))
+        << shown.toStdString();
+    EXPECT_NE(-1, shown.indexOf("kept pointing at the original: 461")) << shown.toStdString();
+
+    world.modals.on<DuplicateDialog>(
+        [](DuplicateDialog* d) { QTest::mouseClick(Find<QPushButton>(d, "cmdDuplicate"), Qt::LeftButton); });
+    QTest::mouseClick(Find<QPushButton>(&Things(world), "cmdDuplicate"), Qt::LeftButton);
+    EXPECT_TRUE(world.modals.done());
+    EXPECT_TRUE(SaveEnabled(world));
+    EXPECT_EQ(145, Things(world).currentThing()); // the copy is shown
+    EXPECT_EQ(before.things[kImp].hitPoints, p.patchTables.things[145].hitPoints);
+    EXPECT_EQ(1078, p.patchTables.things[145].firstMovingFrame);
+    EXPECT_EQ(p.patchTables.states[444].duration, p.patchTables.states[1078].duration);
+    EXPECT_EQ(1079, p.patchTables.states[1078].nextFrame);
+    // The state editor lists the copies as the new thing's states.
+    States(world).selectSingleState(1078, 145, -1);
+    std::vector<int32_t> copies;
+    for (int32_t s = 1076; s <= 1107; ++s) copies.push_back(s);
+    copies.insert(copies.begin(), {0, 461}); // the corpse stays shared with the dead imp
+    EXPECT_EQ(copies, States(world).listedStates());
+}
+
+TEST(Duplicate, WithoutAFreeThingOnlyCancelIsOfferedAndNothingIsStored) {
+    ShellWorld world(true);
+    StartWithNewPatch(world, kDoomRow);
+    ShowThing(world, kImp);
+    const EngineTables before = world.program().patchTables;
+    world.modals.on<DuplicateDialog>([](DuplicateDialog* d) {
+        EXPECT_FALSE(Find<QPushButton>(d, "cmdDuplicate")->isEnabled());
+        EXPECT_NE(-1, Find<QLabel>(d, "lblPlan")->text().indexOf("no free slot"));
+        QTest::mouseClick(Find<QPushButton>(d, "cmdCancel"), Qt::LeftButton);
+    });
+    QTest::mouseClick(Find<QPushButton>(&Things(world), "cmdDuplicate"), Qt::LeftButton);
+    EXPECT_TRUE(world.modals.done());
+    EXPECT_EQ(before, world.program().patchTables);
+    EXPECT_FALSE(SaveEnabled(world));
+}
+
+TEST(Duplicate, TheDialogTextNamesRangesAndSharedStates) {
+    stateChain::ChainCopy copy;
+    copy.originals = {10, 11, 12, 20};
+    copy.copies = {100, 101, 102, 103};
+    copy.kept = {30, 31};
+    copy.available = 50;
+    const QString text = DuplicateDialog::Describe("Thing 2 (Trooper)", "Thing 151 (Spare)", copy);
+    EXPECT_NE(-1, text.indexOf("4 states (10-12, 20) will be copied to the free states 100-103"));
+    EXPECT_NE(-1, text.indexOf("kept pointing at the original: 30-31"));
+    copy.copies.resize(2);
+    copy.available = 2;
+    EXPECT_NE(-1, DuplicateDialog::Describe("Thing 2 (Trooper)", "Thing 151 (Spare)", copy)
+                      .indexOf("need 4 free states, and there are only 2"));
+}
+
+TEST(StatePreview, PlaysTheImpsWalkAsTheTablesSayAndFollowsEdits) {
+    ShellWorld world(true);
+    StartWithNewPatch(world, kDoomRow);
+    world.trigger("ViewStateEditor");
+    frmEditStates& editor = States(world);
+    editor.selectSingleState(444, -1, -1);
+    StatePreview& preview = editor.preview();
+    auto* play = Find<QPushButton>(&editor, "cmdPlay");
+    auto* stop = Find<QPushButton>(&editor, "cmdStop");
+    EXPECT_TRUE(play->isEnabled());
+    EXPECT_FALSE(stop->isEnabled());
+    QTest::mouseClick(play, Qt::LeftButton);
+    EXPECT_TRUE(preview.playing());
+    EXPECT_TRUE(stop->isEnabled());
+    EXPECT_EQ("State 444: Chase, 3 tics", Find<QLabel>(&editor, "lblPlaying")->text().toStdString());
+
+    // Against the sequence the tables give.
+    const EngineTables& t = world.program().patchTables;
+    std::vector<std::pair<int32_t, int32_t>> expected;
+    for (const stateChain::Step& step : stateChain::PlaySequence(t, 444, 12)) {
+        expected.emplace_back(step.state, step.tics);
+        EXPECT_EQ(3, t.states[static_cast<size_t>(step.state)].duration);
+    }
+    EXPECT_EQ(expected, Played(preview, 12));
+
+    // An edit shows at once: a longer step, and a sprite that is full bright.
+    QTest::mouseClick(stop, Qt::LeftButton);
+    editor.selectSingleState(445, -1, -1);
+    TypeInto(Find<QLineEdit>(&editor, "txtDuration"), "7");
+    auto* picture = Find<PictureBox>(&editor, "picSprite");
+    EXPECT_TRUE(picture->dimmed());
+    QTest::mouseClick(Find<QCheckBox>(&editor, "chkLit"), Qt::LeftButton);
+    EXPECT_FALSE(picture->dimmed());
+    editor.selectSingleState(444, -1, -1);
+    QTest::mouseClick(play, Qt::LeftButton);
+    const auto edited = Played(preview, 3);
+    EXPECT_EQ((std::vector<std::pair<int32_t, int32_t>>{{444, 3}, {445, 7}, {446, 3}}), edited);
+    QTest::mouseClick(stop, Qt::LeftButton);
+    EXPECT_FALSE(preview.playing());
+    EXPECT_EQ(444, preview.shownState());
+}
+
+TEST(StatePreview, StopsOnAStateThatLastsForGoodAndWhenTheThingIsGone) {
+    ShellWorld world(true);
+    StartWithNewPatch(world, kDoomRow);
+    world.trigger("ViewStateEditor");
+    frmEditStates& editor = States(world);
+    const EngineTables& t = world.program().patchTables;
+    struct Case {
+        int32_t start;
+        int32_t last; // the state shown when it stops
+    };
+    for (const Case& c : {Case{93, 96}, Case{457, 461}}) { // a bullet puff; the imp's death
+        SCOPED_TRACE(c.start);
+        editor.selectSingleState(c.start, -1, -1);
+        editor.preview().play();
+        const auto played = Played(editor.preview(), 100);
+        ASSERT_FALSE(played.empty());
+        EXPECT_FALSE(editor.preview().playing());
+        EXPECT_EQ(c.last, played.back().first);
+        EXPECT_EQ(c.last, editor.preview().shownState());
+        const auto sequence = stateChain::PlaySequence(t, c.start, 100);
+        EXPECT_EQ(c.last, sequence.back().state);
+    }
+    EXPECT_EQ("State 461: NULL, for good", Find<QLabel>(&editor, "lblPlaying")->text().toStdString());
+}
+
+TEST(ThingPreview, ShowsTheSpawnStateAndPlaysTheChosenChain) {
+    ShellWorld world(true);
+    StartWithNewPatch(world, kDoomRow);
+    ShowThing(world, kImp);
+    frmEditThings& editor = Things(world);
+    StatePreview& preview = editor.preview();
+    EXPECT_EQ(442, preview.shownState()); // the spawn state, still
+    EXPECT_FALSE(preview.playing());
+    auto* chains = Find<QComboBox>(&editor, "cmbPreviewChain");
+    EXPECT_EQ(8, chains->count());
+    ChooseRow(chains, 1); // Move state
+    EXPECT_EQ(444, preview.shownState());
+    QTest::mouseClick(Find<QPushButton>(&editor, "cmdPlay"), Qt::LeftButton);
+    std::vector<std::pair<int32_t, int32_t>> expected;
+    for (const stateChain::Step& step : stateChain::PlaySequence(world.program().patchTables, 444, 9))
+        expected.emplace_back(step.state, step.tics);
+    EXPECT_EQ(expected, Played(preview, 9));
+    // Another thing plays the same chain of its own.
+    Find<QComboBox>(&editor, "cmbThingNames")->setCurrentIndex(1);
+    EXPECT_FALSE(preview.playing());
+    EXPECT_EQ(world.program().patchTables.things[1].firstMovingFrame, preview.shownState());
+}
+
+TEST(Clipboard, StatesCopiedWithCtrlCPasteOntoAsManyOthersWithCtrlV) {
+    ShellWorld world(true);
+    StartWithNewPatch(world, kDoomRow);
+    world.trigger("ViewStateEditor");
+    world.main().activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&world.main()));
+    frmEditStates& editor = States(world);
+    EngineTables& t = world.program().patchTables;
+    for (int32_t s = 444; s <= 446; ++s) t.states[static_cast<size_t>(s)].duration = s - 430;
+    auto* list = Find<QTreeView>(&editor, "lvwStates");
+    const auto select = [&](int32_t first, int32_t last) {
+        list->selectionModel()->select(
+            QItemSelection(list->model()->index(first, 0), list->model()->index(last, 0)),
+            QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        list->setFocus();
+    };
+    select(444, 446);
+    QTest::keyClick(list, Qt::Key_C, Qt::ControlModifier);
+    const std::string copied = QApplication::clipboard()->text().toStdString();
+    EXPECT_EQ(0u, copied.find("Frame 444\r\nDuration = 14\r\n")) << copied;
+
+    select(900, 902);
+    QTest::keyClick(list, Qt::Key_V, Qt::ControlModifier);
+    for (int32_t s = 900; s <= 902; ++s) EXPECT_EQ(s - 886, t.states[static_cast<size_t>(s)].duration) << s;
+    EXPECT_TRUE(SaveEnabled(world));
+    EXPECT_EQ("16", list->model()->index(902, StateListModel::Duration).data().toString().toStdString());
+
+    // Two states selected for three on the clipboard: said, and nothing stored.
+    const EngineTables before = t;
+    select(910, 911);
+    world.ui.expectMessage(
+        "Nothing was pasted. The clipboard sets 3 states, and 2 are selected to take them.",
+        Icon::Exclamation);
+    QTest::keyClick(list, Qt::Key_V, Qt::ControlModifier);
+    world.ui.verify();
+    // A line that cannot be applied is reported with its line, as a read reports it.
+    const std::string bad = "Frame 910\nDuration = 3\nNo such field = 2\n";
+    QApplication::clipboard()->setText(QString::fromStdString(bad));
+    const int32_t one[] = {910};
+    const auto problems =
+        modPatchFiles::PasteEntries(world.program(), modPatchFiles::EntryKind::States, one, bad).problems;
+    ASSERT_EQ(1u, problems.size());
+    EXPECT_EQ(3, problems[0].line);
+    world.ui.expectMessage("Nothing was pasted: these lines of the clipboard cannot be applied.\n" +
+                               frmReadReport::ReportText(problems),
+                           Icon::Exclamation);
+    select(910, 910);
+    QTest::keyClick(list, Qt::Key_V, Qt::ControlModifier);
+    world.ui.verify();
+    EXPECT_EQ(before, t);
+}
+
+} // namespace
