@@ -63,10 +63,18 @@ std::string StateName(ShellWorld& world, int32_t state) {
     return modUtil::CleanName(modTables::StateSpriteText(world.program().patchTables, state));
 }
 // Clicks a node's check box the way the user does: select it and press the space bar.
+// Space on the row, or a click on it where the row cannot be made current: Space
+// would toggle whichever row is.
 void ToggleFlag(ShellWorld& world, int node) {
     QTreeWidget* tree = Flags(world);
-    tree->setCurrentItem(tree->topLevelItem(node));
-    QTest::keyClick(tree->viewport(), Qt::Key_Space);
+    QTreeWidgetItem* item = tree->topLevelItem(node);
+    tree->setCurrentItem(item);
+    if (tree->currentItem() == item) {
+        QTest::keyClick(tree->viewport(), Qt::Key_Space);
+        return;
+    }
+    tree->scrollToItem(item);
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(item).center());
 }
 
 TEST(ThingEditor, ControlsByNameKindAndText) {
