@@ -1,5 +1,7 @@
 #include "editors/EditorWindow.h"
 
+#include <QBoxLayout>
+
 #include "core/modParse.h"
 #include "core/modUtil.h"
 #include "editors/EditorFields.h"
@@ -76,6 +78,20 @@ void EditorWindow::followMbf21Fields(bool present, const std::function<void()>& 
         remove();
     explainLabels();
     fitFrame();
+}
+
+bool EditorWindow::followGrowingTables(QPushButton*& button, QBoxLayout* row, int position, const char* name,
+                                       const char* toolTip, std::function<void()> clicked) {
+    const bool wanted = program_.engine.growingTables;
+    if (wanted == (button != nullptr)) return false;
+    if (wanted) {
+        button = makeButton(name, "&New", toolTip, std::move(clicked));
+        row->insertWidget(position, button);
+    } else {
+        delete button;
+        button = nullptr;
+    }
+    return true;
 }
 
 void EditorWindow::SetPatchChanged() {

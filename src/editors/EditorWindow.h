@@ -22,6 +22,7 @@
 
 class FlagTree;
 class NameLabel;
+class QBoxLayout;
 class QLineEdit;
 class QPushButton;
 
@@ -89,6 +90,10 @@ protected:
     // A push button that Enter in a field does not press.
     QPushButton* makeButton(const char* name, const QString& text, const char* toolTip,
                             std::function<void()> clicked);
+    // The "New" button of an editor whose engine's tables grow, put at `position` of `row`;
+    // it exists only while the engine's tables grow. True when it was made or removed.
+    bool followGrowingTables(QPushButton*& button, QBoxLayout* row, int position, const char* name,
+                             const char* toolTip, std::function<void()> clicked);
 
     // A state or sound number field ("txt" + stem + "N") with its name label
     // ("lbl" + stem + "S") and take-over button ("cmd" + stem + "A"). `destination` is

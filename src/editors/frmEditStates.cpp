@@ -12,6 +12,7 @@
 #include "editors/StatePreview.h"
 #include "engine/Flags.h"
 #include "engine/StateChain.h"
+#include "engine/TableGrowth.h"
 #include "engine/modTables.h"
 #include "program/Program.h"
 #include "resources/modPicture.h"
@@ -272,6 +273,7 @@ void frmEditStates::buildLayout() {
     auto* restoreRow = new QHBoxLayout;
     restoreRow->addStretch(1);
     restoreRow->addWidget(cmdRestore);
+    restoreRow_ = restoreRow;
     auto* panel = new QVBoxLayout(framEditor);
     panel->addLayout(grid);
     panel->addWidget(picSprite, 1);
@@ -363,9 +365,62 @@ void frmEditStates::fillStaticData() {
                                         program_.engine.stateFlags.tooltips);
         stateLinks_ = stateChain::Links(program_.engine);
         model_->reload();
+        if (followGrowingTables(cmdNewState, restoreRow_, 2, "cmdNewState", "Add a new state",
+                                [this] { newState(); }) &&
+            cmdNewState)
+            setTabOrder(cmdRestore, cmdNewState);
     }
     filterMode_ = -1;
     setFilterMode(AllStates);
+}
+
+void frmEditStates::newState() {
+    const std::optional<size_t> added = modTables::AddEntry(program_, Refers::State);
+    if (!added) {
+        program_.ui->message("No further state can be added: the table holds as many as it can.",
+                             Icon::Exclamation, Buttons::OK);
+        return;
+    }
+    const int32_t state = static_cast<int32_t>(*added);
+    // A new state belongs to no thing or weapon yet.
+    if (filterMode_ == ThingStates || filterMode_ == WeaponStates) {
+        model_->reload();
+        setFilterMode(AllStates);
+    } else {
+        listAddedStates();
+    }
+    if (const int row = listed_->rowOf(state); row >= 0) {
+        selectRowAlone(row);
+        showSelection();
+    }
+    stored(state);
+}
+
+void frmEditStates::listAddedStates() {
+    const size_t count = program_.patchTables.states.size();
+    if (static_cast<size_t>(model_->rowCount()) >= count) return;
+    const std::vector<int32_t> selected = selectedStates();
+    const std::optional<int32_t> current = selectedState();
+    {
+        const Filling filling(*this);
+        model_->reload();
+        if (filterMode_ == AllStates) {
+            std::vector<int32_t> all(count);
+            for (size_t s = 0; s < count; ++s) all[s] = static_cast<int32_t>(s);
+            listed_->setListedStates(std::move(all));
+        }
+    }
+    if (filterMode_ != AllStates) return recollectStates();
+    const Filling filling(*this);
+    QItemSelection kept;
+    for (const int32_t s : selected)
+        if (const int row = listed_->rowOf(s); row >= 0)
+            kept.select(listed_->index(row, 0), listed_->index(row, listed_->columnCount() - 1));
+    QItemSelectionModel* selection = lvwStates->selectionModel();
+    if (current && listed_->rowOf(*current) >= 0)
+        selection->setCurrentIndex(listed_->index(listed_->rowOf(*current), 0),
+                                   QItemSelectionModel::NoUpdate);
+    selection->select(kept, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
 }
 
 void frmEditStates::setFilterMode(int mode) {
@@ -564,10 +619,14 @@ void frmEditStates::selectSingleState(int32_t stateIndex, int32_t thingIndex, in
 }
 
 void frmEditStates::patchStored(PatchTable table, int32_t index) {
-    const auto rename = [index](QComboBox* combo, const std::vector<std::string>& names) {
+    const auto rename = [this, index](QComboBox* combo, const std::vector<std::string>& names) {
         for (int row = 0; row < combo->count() && static_cast<size_t>(row) < names.size(); ++row)
             if (index < 0 || index == row)
                 combo->setItemText(row, latin1::toQt(names[static_cast<size_t>(row)]));
+        // Things another editor added.
+        const Filling filling(*this);
+        for (size_t row = static_cast<size_t>(combo->count()); row < names.size(); ++row)
+            combo->addItem(latin1::toQt(names[row]));
     };
     switch (table) {
     case PatchTable::Things:
@@ -585,6 +644,7 @@ void frmEditStates::patchStored(PatchTable table, int32_t index) {
             recollectStates();
         break;
     case PatchTable::States: {
+        listAddedStates();
         const int32_t last = LastIndex(program_.patchTables.states.size());
         model_->statesChanged(index < 0 ? 0 : index, index < 0 ? last : index);
         if (preview_->playing()) preview_->refresh();

@@ -18,6 +18,7 @@ class ListedStates;
 class PictureBox;
 class QCheckBox;
 class QComboBox;
+class QHBoxLayout;
 class QGridLayout;
 class QGroupBox;
 class QItemSelection;
@@ -101,6 +102,10 @@ private:
     void browseAction();
     void rowActivated();
     void restore();
+    // Adds the next state of a growing table and shows it.
+    void newState();
+    // Lists the states another editor or "New" added, keeping the selection.
+    void listAddedStates();
     void showSpriteName();
     void drawPreview();
 
@@ -143,6 +148,8 @@ private:
     PictureBox* picSprite;
     StatePreview* preview_;
     QPushButton* cmdRestore;
+    QPushButton* cmdNewState = nullptr; // while the engine's tables grow
+    QHBoxLayout* restoreRow_ = nullptr;
     QLabel* lblFilter;
     QRadioButton* optFilterDisabled;
     QRadioButton* optFilterThings;

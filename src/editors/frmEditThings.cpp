@@ -10,6 +10,7 @@
 #include "editors/StatePreview.h"
 #include "engine/Flags.h"
 #include "engine/StateChain.h"
+#include "engine/TableGrowth.h"
 #include "program/Program.h"
 #include "shell/Latin1.h"
 #include "shell/PictureBox.h"
@@ -256,6 +257,7 @@ void frmEditThings::buildLayout() {
     top->addWidget(cmbThingNames, 1);
     top->addWidget(cmdRename);
     top->addWidget(cmdRestore);
+    selectionRow_ = top;
     top->addWidget(cmdDuplicate);
 
     auto* root = new QVBoxLayout(this);
@@ -384,6 +386,10 @@ void frmEditThings::fillStaticData() {
                                         program_.engine.thingMbf21Flags.tooltips);
             fillDroppedItems();
         }
+        if (followGrowingTables(cmdNewThing, selectionRow_, 1, "cmdNewThing", "Add a new thing",
+                                [this] { newThing(); }) &&
+            cmdNewThing)
+            setTabOrder(cmbThingNames, cmdNewThing);
     }
     const int row = remembered >= 0 && remembered < cmbThingNames->count() ? remembered
                     : cmbThingNames->count() > 0                           ? 0
@@ -457,7 +463,39 @@ void frmEditThings::restore() {
     stored(currentThing_);
 }
 
+void frmEditThings::newThing() {
+    const std::optional<size_t> added = modTables::AddEntry(program_, Refers::Thing);
+    if (!added) {
+        program_.ui->message("No further thing can be added: the table holds as many as it can.",
+                             Icon::Exclamation, Buttons::OK);
+        return;
+    }
+    const int32_t row = static_cast<int32_t>(*added);
+    listAddedThings();
+    {
+        const QSignalBlocker blocker(cmbThingNames);
+        cmbThingNames->setCurrentIndex(row);
+    }
+    currentThing_ = row;
+    updateForm();
+    stored(row);
+}
+
+void frmEditThings::listAddedThings() {
+    const auto& names = program_.patchTables.thingNames;
+    if (static_cast<size_t>(cmbThingNames->count()) >= names.size()) return;
+    const QSignalBlocker blocker(cmbThingNames);
+    for (size_t i = static_cast<size_t>(cmbThingNames->count()); i < names.size(); ++i)
+        cmbThingNames->addItem(latin1::toQt(names[i]));
+    if (mbf21_) {
+        const Filling filling(*this);
+        fillDroppedItems();
+        if (const ThingRecord* thing = record()) showDroppedItem(thing->droppedItem);
+    }
+}
+
 void frmEditThings::patchStored(PatchTable table, int32_t index) {
+    if (table == PatchTable::Things) listAddedThings();
     const ThingRecord* thing = record();
     if (!thing) return;
     const Filling filling(*this);

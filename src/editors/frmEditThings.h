@@ -69,6 +69,10 @@ private:
     void showFlagTip(int y);
     void rename();
     void restore();
+    // Adds the next thing of a growing table and shows it.
+    void newThing();
+    // Lists the things another editor or "New" added.
+    void listAddedThings();
     // Copies the thing with its states after the user saw where they go.
     void duplicate();
     QString thingTitle(int32_t thing) const;
@@ -95,6 +99,8 @@ private:
     FlagTree* trvFlags;
     QPushButton* cmdRename;
     QPushButton* cmdRestore;
+    QPushButton* cmdNewThing = nullptr; // while the engine's tables grow
+    QHBoxLayout* selectionRow_ = nullptr;
     QPushButton* cmdDuplicate;
     PictureBox* picThing;
     QComboBox* cmbPreviewChain;

@@ -13,6 +13,7 @@
 #include "editors/frmSelectAction.h"
 #include "editors/frmSelectSprite.h"
 #include "editors/frmSelectState.h"
+#include "engine/TableGrowth.h"
 #include "patch/PatchDump.h"
 #include "patch/modPatchFiles.h"
 
@@ -79,19 +80,9 @@ struct Fixture {
 };
 
 size_t ReferredSize(const EngineTables& tables, Refers refers) {
-    switch (refers) {
-    case Refers::State:
-        return tables.states.size();
-    case Refers::Sound:
-        return tables.sounds.size();
-    case Refers::Sprite:
-        return tables.spriteNames.size();
-    case Refers::Thing:
-        return tables.things.size() + 1; // numbered from 1
-    case Refers::Nothing:
-        break;
-    }
-    return 65536;
+    if (refers == Refers::Nothing) return 65536;
+    // Things are numbered from 1.
+    return modTables::TableSize(tables, refers) + (refers == Refers::Thing ? 1 : 0);
 }
 
 struct FixtureWriter {

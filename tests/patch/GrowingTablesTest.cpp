@@ -1,12 +1,11 @@
 // The MBF21 engine's things, states, sprites and sounds grow to the numbers a patch
 // names; the other engines' tables stay as they are.
+#include "ShippedPatch.h"
 #include "core/FileIO.h"
 #include "core/modUtil.h"
 #include "engine/TableGrowth.h"
 #include "patch/PatchDump.h"
 #include "patch/modPatchFiles.h"
-#include "support/RecordingUserInterface.h"
-#include "support/ShippedEngine.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -19,32 +18,8 @@ using modPatchFiles::PatchDiagnostic;
 
 namespace {
 
-const std::string kStart = "Patch File for DeHackEd v3.0\nDoom version = 2021\nPatch format = 6\n\n";
-
-struct Loaded {
-    RecordingUserInterface ui;
-    Program program{ui};
-    explicit Loaded(const char* config = "mbf21.cfg") { EXPECT_TRUE(LoadShippedEngine(program, config)); }
-
-    std::vector<PatchDiagnostic> read(const std::string& text) {
-        std::vector<PatchDiagnostic> diagnostics;
-        EXPECT_TRUE(modPatchFiles::ReadPatchBytes(program, text, "test.bex", &diagnostics));
-        return diagnostics;
-    }
-    std::string written() const { return modPatchFiles::PatchFileText(program, {"doom2.wad", std::nullopt}); }
-    int32_t action(const char* mnemonic) const {
-        for (const auto& [key, text] : *program.engine.codePointerMnemonics)
-            if (text.text() == mnemonic) return std::stoi(key);
-        ADD_FAILURE() << mnemonic;
-        return 0;
-    }
-};
-
-std::string Reasons(const std::vector<PatchDiagnostic>& diagnostics) {
-    std::string out;
-    for (const auto& d : diagnostics) out += std::to_string(d.line) + ": " + d.reason + "\n";
-    return out;
-}
+using Loaded = ShippedPatch;
+const std::string& kStart = kMbf21Start;
 
 int32_t SpriteIndex(const EngineTables& t, const char* name) {
     const auto hit = std::find(t.spriteNames.begin(), t.spriteNames.end(), name);

@@ -1,9 +1,9 @@
 // MBF21 patches with the shipped MBF21 engine: the new fields of things, frames and
 // weapons read, written and read again; the other engines pass them over as before.
+#include "ShippedPatch.h"
 #include "engine/TableGrowth.h"
 #include "patch/PatchDump.h"
 #include "patch/modPatchFiles.h"
-#include "support/ShippedEngine.h"
 
 #include <gtest/gtest.h>
 
@@ -14,26 +14,8 @@ using modPatchFiles::PatchDiagnostic;
 
 namespace {
 
-const std::string kStart = "Patch File for DeHackEd v3.0\nDoom version = 2021\nPatch format = 6\n\n";
-
-struct Loaded {
-    SilentUserInterface ui;
-    Program program{ui};
-    explicit Loaded(const char* config = "mbf21.cfg") { EXPECT_TRUE(LoadShippedEngine(program, config)); }
-
-    std::vector<PatchDiagnostic> read(const std::string& text) {
-        std::vector<PatchDiagnostic> diagnostics;
-        EXPECT_TRUE(modPatchFiles::ReadPatchBytes(program, text, "test.bex", &diagnostics));
-        return diagnostics;
-    }
-    std::string written() const { return modPatchFiles::PatchFileText(program, {"doom2.wad", std::nullopt}); }
-};
-
-std::string Reasons(const std::vector<PatchDiagnostic>& diagnostics) {
-    std::string out;
-    for (const auto& d : diagnostics) out += std::to_string(d.line) + ": " + d.reason + "\n";
-    return out;
-}
+using Loaded = ShippedPatch;
+const std::string& kStart = kMbf21Start;
 
 } // namespace
 

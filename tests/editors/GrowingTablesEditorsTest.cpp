@@ -1,0 +1,111 @@
+// New things and states in the editors of an engine whose tables grow: "New" adds the
+// next entry with the values engines give it, every editor lists it at once, and the
+// patch saved with it opens again and plays in real engines. The other engines have no
+// "New".
+#include "EditorTesting.h"
+
+#include "editors/frmEditStates.h"
+#include "editors/frmEditThings.h"
+#include "support/RealEngines.h"
+
+#include <QComboBox>
+#include <QPushButton>
+#include <QTreeView>
+
+namespace {
+
+constexpr int kMbf21Row = 3;
+
+QPushButton* NewButton(QWidget* editor, const char* name) {
+    return editor->findChild<QPushButton*>(name);
+}
+
+} // namespace
+
+TEST(GrowingTablesEditors, OnlyAnEngineWhoseTablesGrowOffersNew) {
+    ShellWorld world(true);
+    StartWithNewPatch(world, kBoomRow);
+    EXPECT_EQ(nullptr, NewButton(world.app->thingEditor(), "cmdNewThing"));
+    EXPECT_EQ(nullptr, NewButton(world.app->stateEditor(), "cmdNewState"));
+    world.answerNewFile(kMbf21Row, 0);
+    world.trigger("FileNew");
+    ASSERT_NE(nullptr, NewButton(world.app->thingEditor(), "cmdNewThing"));
+    ASSERT_NE(nullptr, NewButton(world.app->stateEditor(), "cmdNewState"));
+    EXPECT_EQ("&New", NewButton(world.app->thingEditor(), "cmdNewThing")->text());
+    world.answerNewFile(kDoomRow, 0);
+    world.trigger("FileNew");
+    EXPECT_EQ(nullptr, NewButton(world.app->thingEditor(), "cmdNewThing"));
+    EXPECT_EQ(nullptr, NewButton(world.app->stateEditor(), "cmdNewState"));
+}
+
+TEST(GrowingTablesEditors, ANewMonsterIsListedEverywhereSavedOpenedAgainAndPlayed) {
+    ShellWorld world(true);
+    StartWithNewPatch(world, kMbf21Row);
+    Program& program = world.program();
+    frmEditStates* states = world.app->stateEditor();
+    frmEditThings* things = world.app->thingEditor();
+    world.main().ToggleEditForm(states);
+    world.main().ToggleEditForm(things);
+
+    // Two new states, each shown when added, with a new state's values.
+    NewButton(states, "cmdNewState")->click();
+    EXPECT_EQ(4000, states->currentState());
+    NewButton(states, "cmdNewState")->click();
+    EXPECT_EQ(4001, states->currentState());
+    ASSERT_EQ(4002u, program.patchTables.states.size());
+    ASSERT_EQ(4002u, program.defaultTables.states.size());
+    EXPECT_EQ(4001, program.patchTables.states[4001].nextFrame);
+    EXPECT_EQ(-1, program.patchTables.states[4001].duration);
+    EXPECT_EQ("-1", Find<QLineEdit>(states, "txtDuration")->text().toStdString());
+    EXPECT_EQ(4002, RowCount(Find<QTreeView>(states, "lvwStates")));
+    EXPECT_TRUE(SaveEnabled(world));
+
+    TypeInto(Find<QLineEdit>(states, "txtDuration"), "6");
+    TypeInto(Find<QLineEdit>(states, "txtNextState"), "4000");
+    ClickListRow(Find<QTreeView>(states, "lvwStates"), 4000);
+    EXPECT_EQ(4000, states->currentState());
+    TypeInto(Find<QLineEdit>(states, "txtDuration"), "5");
+    TypeInto(Find<QLineEdit>(states, "txtNextState"), "4001");
+
+    // A new thing, listed in the thing editor and in the state editor's filter.
+    const int thingsBefore = RowCount(Find<QComboBox>(things, "cmbThingNames"));
+    NewButton(things, "cmdNewThing")->click();
+    EXPECT_EQ(250, things->currentThing());
+    EXPECT_EQ(thingsBefore + 1, RowCount(Find<QComboBox>(things, "cmbThingNames")));
+    EXPECT_EQ(thingsBefore + 1, RowCount(Find<QComboBox>(states, "cmbFilterThings")));
+    EXPECT_EQ("64", Find<QLineEdit>(things, "txtMeleeRange")->text().toStdString());
+    TypeInto(Find<QLineEdit>(things, "txtID"), "31000");
+    TypeInto(Find<QLineEdit>(things, "txtHitPoints"), "77");
+    TypeInto(Find<QLineEdit>(things, "txtSpawnStateN"), "4000");
+    EXPECT_EQ(4000, program.patchTables.things[250].initialFrame);
+    EXPECT_EQ(77, program.patchTables.things[250].hitPoints);
+
+    // The thing filter follows the new thing into its new states (state 0 is its others).
+    states->selectSingleState(4000, 250, -1);
+    EXPECT_EQ((std::vector<int32_t>{0, 4000, 4001}), states->listedStates());
+
+    const EngineTables made = program.patchTables;
+    const std::string path = world.dir.file("monster.bex");
+    const std::string text = SaveAs(world, path);
+    for (const char* block : {"Thing 251 ()\r\nID # = 31000\r\nInitial frame = 4000\r\nHit points = 77\r\n",
+                              "Frame 4000\r\nDuration = 5\r\nNext frame = 4001\r\n",
+                              "Frame 4001\r\nDuration = 6\r\nNext frame = 4000\r\n"})
+        EXPECT_NE(std::string::npos, text.find(block)) << block << "\n" << text;
+
+    OpenPatch(world, path, kMbf21Row);
+    EXPECT_TRUE(world.ui.allUsed());
+    EXPECT_EQ(made.things, program.patchTables.things);
+    EXPECT_EQ(made.states, program.patchTables.states);
+    EXPECT_EQ(4002, RowCount(Find<QTreeView>(states, "lvwStates")));
+    EXPECT_EQ(thingsBefore + 1, RowCount(Find<QComboBox>(things, "cmbThingNames")));
+
+    EngineRunner runner;
+    const EngineRun woof = runner.Woof(path, true);
+    EXPECT_TRUE(woof.timed) << woof.log;
+    for (const char* applied : {"Assigned 77 to Hit points(250)", "Assigned 4000 to Initial frame(250)",
+                                "Processing Frame at index 4001", " - nextstate = 4000"})
+        EXPECT_NE(std::string::npos, woof.log.find(applied)) << applied << "\n" << woof.log;
+    const EngineRun dsda = runner.Dsda(path);
+    EXPECT_TRUE(dsda.timed) << dsda.log;
+    EXPECT_TRUE(dsda.complaints.empty()) << ::testing::PrintToString(dsda.complaints);
+}
