@@ -212,7 +212,7 @@ TEST_F(PictureWindowTest, AModalShowingReturnsOnAClickAndTheNextContinuesWhereIt
     about.show();
     ASSERT_GT(about.frameCount(), frames);
     const int64_t steps = about.frameCount() - frames;
-    for (size_t i = 0; i < before.size(); ++i) {
+    for (size_t i = 0; i < static_cast<size_t>(about.creditRows()); ++i) {
         const auto& now = about.creditSlots()[i];
         if (before[i].x + static_cast<float>(steps) * before[i].speed +
                 static_cast<float>(about.creditRect(static_cast<int>(i)).width()) >
