@@ -695,9 +695,8 @@ TEST(FileCommands, ImportTakesAHeaderlessLumpIntoTheRecommendedEngineAsANewPatch
     world.trigger("FileImport");
     // One notice, not a message and then the report: the report says what the message said.
     EXPECT_TRUE(world.passedOverReported());
-    EXPECT_EQ("Unsupported entries were found in the patch file. Those entries will be ignored. This means "
-              "that Zembrak3 will not save those entries again either!\n\nZembrak3 passed over 1 entry of "
-              "DEHACKED.lmp; saving will not write it again.",
+    EXPECT_EQ(std::string(modPatchFiles::kUnsupportedEntries) +
+                  "\n\nZembrak3 passed over 1 entry of DEHACKED.lmp; it is listed below.",
               world.main().readReport()->findChild<QLabel*>("lblReport")->text().toStdString());
 
     const auto& shown = world.files().shown();
@@ -730,13 +729,15 @@ TEST(FileCommands, ImportTakesAHeaderlessLumpIntoTheRecommendedEngineAsANewPatch
     EXPECT_EQ(saved, p.patch.patchFileName);
     EXPECT_FALSE(p.patch.patchChanged);
 
-    // What was imported opens again as it was, and nothing is passed over.
+    // What was imported opens again as it was, the line passed over kept below the
+    // header and version lines the import added.
     const auto imported = modPatchFiles::PatchDifferences(p);
     world.files().answer(saved);
     world.answerNewFile(-1, -1);
     world.trigger("FileOpen");
+    EXPECT_TRUE(world.passedOverReported());
     EXPECT_EQ(imported, modPatchFiles::PatchDifferences(p));
-    EXPECT_EQ("", ReportText(world)) << "a read that passes nothing over shows no report";
+    EXPECT_EQ("line 8: unknown string mnemonic \"NOSUCH\"\n", ReportText(world));
 }
 
 TEST(FileCommands, AFailedImportLeavesTheCurrentPatchAsItWas) {

@@ -88,8 +88,8 @@ struct ShellWorld {
     // A patch file with the given header lines.
     std::string writePatch(const std::string& name, const std::string& content);
     std::string readLog() const;
-    // The last read passed entries over: its report is shown, headed by the warning
-    // that saving will not write them again.
+    // The last read passed entries over: its report is shown, headed by the message
+    // about unsupported entries.
     bool passedOverReported();
 };
 

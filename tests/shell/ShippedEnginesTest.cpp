@@ -120,7 +120,9 @@ TEST(ShippedEngines, RealPatchesOpenAndSurviveSaveAndReopen) {
             EXPECT_TRUE(d->findChild<QComboBox*>("cmbIWADs")->currentText().endsWith(" (recommended)"));
             d->findChild<QPushButton*>("cmdAccept")->click();
         });
+        // What was passed over is saved as it was read.
         world.trigger("FileOpen");
+        EXPECT_EQ(c.passesOver, world.passedOverReported());
         EXPECT_TRUE(opened == p.patchTables);
         EXPECT_EQ(copy, p.patch.patchFileName);
     }
