@@ -212,7 +212,7 @@ TEST_F(CliTest, WriteCarriesTheInfoLinesAndUsesTheEnginesForm) {
 }
 
 TEST_F(CliTest, SetAppliesDumpLinesAndSavesOnlyTheirLines) {
-    const std::string start = kStart + "Engine config = small.cfg\nIWAD = /games/doom2.wad\n";
+    const std::string start = kStart + "Engine config = small.cfg\nIWAD = doom2.wad\n";
     const std::string given = start + "# mine\nThing 2 (Gunner)\nHit points = 5 # weak\n";
     const std::string patch = dir.write("p.deh", given);
     const std::string out = dir.file("out.deh");
