@@ -66,11 +66,11 @@ void frmReadReport::showReport(const std::string& path,
         std::count_if(diagnostics.begin(), diagnostics.end(), [](const auto& d) { return d.passedOver; });
     const bool remarks = static_cast<size_t>(passedOver) < diagnostics.size();
     const bool one = passedOver == 1;
-    lblReport->setText(
-        latin1::toQt(std::string(modPatchFiles::kUnsupportedEntries) + "\n\nZembrak3 passed over " +
-                     std::to_string(passedOver) + (one ? " entry" : " entries") + " of " +
-                     fileio::FileNamePart(path) + "; " + (one ? "it is" : "they are") + " listed below." +
-                     (remarks ? " Lines it read otherwise than some engines do are listed too." : "")));
+    lblReport->setText(latin1::toQt(
+        std::string(modPatchFiles::kUnsupportedEntries) + "\n\nZembrak3 passed over " +
+        std::to_string(passedOver) + (one ? " entry" : " entries") + " of " + fileio::FileNamePart(path) +
+        "; saving keeps " + (one ? "its line as it is." : "their lines as they are.") +
+        (remarks ? " Lines it read otherwise than some engines do are listed too." : "")));
     txtReport->setPlainText(latin1::toQt(ReportText(diagnostics)));
     show();
     raise();

@@ -725,7 +725,7 @@ TEST(FileCommands, ImportTakesAHeaderlessLumpIntoTheRecommendedEngineAsANewPatch
     // One notice, not a message and then the report: the report says what the message said.
     EXPECT_TRUE(world.passedOverReported());
     EXPECT_EQ(std::string(modPatchFiles::kUnsupportedEntries) +
-                  "\n\nZembrak3 passed over 1 entry of DEHACKED.lmp; it is listed below.",
+                  "\n\nZembrak3 passed over 1 entry of DEHACKED.lmp; saving keeps its line as it is.",
               world.main().readReport()->findChild<QLabel*>("lblReport")->text().toStdString());
 
     const auto& shown = world.files().shown();
