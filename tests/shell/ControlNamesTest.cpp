@@ -112,6 +112,7 @@ TEST(ControlNames, MainWindowMenusToolbarsAndShortcuts) {
         {"ViewParEditor", "Par. editor", "F12"},
         {"WindowTile", "&Tile", ""},
         {"WindowCascade", "&Cascade", ""},
+        {"WindowClose", "Cl&ose", "Ctrl+F4"},
         {"WindowCloseAll", "Close &all", ""},
         {"RunInEngine", "&Run in engine...", "Ctrl+R"},
         {"RunCheckEngines", "&Check in engines", "Ctrl+Shift+R"},
@@ -150,7 +151,7 @@ TEST(ControlNames, MainWindowMenusToolbarsAndShortcuts) {
                                   "ViewStringEditor", "ViewWeaponEditor", "ViewAmmoEditor", "ViewCheatEditor",
                                   "ViewMiscEditor", "ViewParEditor"}),
         menuItems("mnuView"));
-    EXPECT_EQ((std::vector<std::string>{"WindowTile", "WindowCascade", "WindowCloseAll", "-",
+    EXPECT_EQ((std::vector<std::string>{"WindowTile", "WindowCascade", "WindowClose", "WindowCloseAll", "-",
                                         "WindowThingEditor", "WindowStateEditor", "WindowSoundEditor",
                                         "WindowStringEditor", "WindowWeaponEditor", "WindowAmmoEditor",
                                         "WindowCheatEditor", "WindowMiscEditor", "WindowParEditor"}),

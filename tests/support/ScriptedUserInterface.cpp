@@ -71,10 +71,11 @@ Answer ScriptedUserInterface::message(const std::string& text, Icon icon, Button
     }
     const Expectation e = queue_.front();
     queue_.pop_front();
-    if (e.prefix)
+    if (e.prefix) {
         EXPECT_EQ(e.text, text.substr(0, e.text.size())) << "start of the message text \"" << text << "\"";
-    else
+    } else {
         EXPECT_EQ(e.text, text) << "message text";
+    }
     EXPECT_EQ(IconName(e.icon), std::string(IconName(icon))) << "icon of \"" << text << "\"";
     EXPECT_EQ(static_cast<int>(e.buttons), static_cast<int>(buttons)) << "buttons of \"" << text << "\"";
     return e.answer;

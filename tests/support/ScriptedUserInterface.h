@@ -17,7 +17,8 @@ public:
     // Expects a message with exactly this text (icon and buttons checked too).
     ScriptedUserInterface& expectMessage(const std::string& text, Icon icon, Buttons buttons = Buttons::OK,
                                          Answer answer = Answer::OK);
-    // Expects a message whose text starts with `start` (for texts that name temporary files).
+    // Expects a message that begins with `start`, for texts that end in a system's own
+    // error description.
     ScriptedUserInterface& expectMessageStartingWith(const std::string& start, Icon icon,
                                                      Buttons buttons = Buttons::OK,
                                                      Answer answer = Answer::OK);
@@ -38,11 +39,11 @@ public:
 private:
     struct Expectation {
         bool isInput = false;
-        bool prefix = false;
         std::string text;
         Icon icon = Icon::None;
         Buttons buttons = Buttons::OK;
         Answer answer = Answer::OK;
+        bool prefix = false; // `text` is the start of the message
         std::optional<std::string> inputAnswer;
         std::string title, initial; // checked when not empty
     };
