@@ -214,6 +214,11 @@ void Application::createForms() {
 
     spriteSelector_ = new frmSelectSprite(program_, main_);
     editorLinks_.spriteSelector = spriteSelector_;
+    // A sprite named there shows in the state lists and previews at once.
+    spriteSelector_->spriteNamed = [this] {
+        main_->SetPatchChanged();
+        editorLinks_.events.stored(PatchTable::States, -1, spriteSelector_);
+    };
     setRefreshStep(RefreshStep::SpriteSelector, [this] {
         if (spriteSelector_) spriteSelector_->fillStaticData();
     });
