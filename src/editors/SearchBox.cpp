@@ -2,6 +2,7 @@
 
 #include "core/modParse.h"
 #include "program/Program.h"
+#include "shell/Latin1.h"
 
 #include <QKeyEvent>
 #include <QListView>
@@ -9,6 +10,8 @@
 #include <QTableView>
 #include <QTreeView>
 
+#include <algorithm>
+#include <cctype>
 #include <vector>
 
 SearchBox::SearchBox(const char* name, QWidget* editor) : QLineEdit(editor) {
@@ -16,7 +19,10 @@ SearchBox::SearchBox(const char* name, QWidget* editor) : QLineEdit(editor) {
     setPlaceholderText("Search (Ctrl+F)");
     setToolTip("Lists only the entries whose number, name or text holds this; Escape clears it");
     setClearButtonEnabled(true);
-    connect(this, &QLineEdit::textChanged, this, &SearchBox::searchChanged);
+    connect(this, &QLineEdit::textChanged, this, [this] {
+        typedLower_ = latin1::fromQt(text().trimmed().toLower());
+        emit searchChanged();
+    });
     auto* find = new QShortcut(QKeySequence::Find, editor);
     find->setContext(Qt::WidgetWithChildrenShortcut);
     connect(find, &QShortcut::activated, this, [this] {
@@ -34,6 +40,16 @@ bool SearchBox::matches(int64_t number, const QStringList& texts) const {
     if (typed.isEmpty() || QString::number(number).startsWith(typed)) return true;
     for (const QString& t : texts)
         if (t.contains(typed, Qt::CaseInsensitive)) return true;
+    return false;
+}
+
+bool SearchBox::matchesBytes(int64_t number, std::initializer_list<std::string_view> texts) const {
+    if (typedLower_.empty() || std::to_string(number).starts_with(typedLower_)) return true;
+    const auto lower = [](char c) { return static_cast<char>(std::tolower(static_cast<unsigned char>(c))); };
+    for (const std::string_view t : texts)
+        if (std::search(t.begin(), t.end(), typedLower_.begin(), typedLower_.end(),
+                        [&](char a, char b) { return lower(a) == b; }) != t.end())
+            return true;
     return false;
 }
 

@@ -10,6 +10,8 @@
 #include <functional>
 #include <initializer_list>
 #include <optional>
+#include <string>
+#include <string_view>
 
 class QAbstractItemView;
 class QWidget;
@@ -25,6 +27,8 @@ public:
     // true while the box is empty.
     bool matches(int64_t number, std::initializer_list<QString> texts) const;
     bool matches(int64_t number, const QStringList& texts) const;
+    // The same for single-byte texts, for long lists where each key counts.
+    bool matchesBytes(int64_t number, std::initializer_list<std::string_view> texts) const;
 
     // Hides the rows of `list` the search does not match, row r by the number
     // `numberOf(r)` and the texts of its columns, whenever the search or the rows change.
@@ -41,6 +45,9 @@ signals:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    std::string typedLower_; // what is typed, trimmed, in lower case
 };
 
 namespace editors {

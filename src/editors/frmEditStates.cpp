@@ -41,6 +41,7 @@
 #include <array>
 #include <functional>
 #include <limits>
+#include <unordered_map>
 
 using editors::kFullBright;
 using editors::kLastFrame;
@@ -473,11 +474,21 @@ void frmEditStates::collectUnusedStates() {
 void frmEditStates::listStates(std::vector<int32_t> states) {
     collected_ = std::move(states);
     if (!txtSearch->active()) return listed_->setListedStates(collected_);
+    // Matched on the bytes the list shows, without building its texts.
+    const EngineTables& tables = program_.patchTables;
+    std::unordered_map<int32_t, std::string> mnemonics;
+    if (const SettingsMapPtr& all = program_.engine.codePointerMnemonics)
+        for (const auto& [key, value] : *all) mnemonics.emplace(modParse::LeadingInt32(key), value.text());
     std::vector<int32_t> found;
-    for (const int32_t s : collected_)
-        if (txtSearch->matches(
-                s, {model_->cellText(s, StateListModel::Name), model_->cellText(s, StateListModel::Action)}))
+    for (const int32_t s : collected_) {
+        const auto i = static_cast<size_t>(s);
+        const auto action =
+            i < tables.stateActions.size() ? mnemonics.find(tables.stateActions[i]) : mnemonics.end();
+        const std::string name = modUtil::CleanName(modTables::StateSpriteText(tables, s));
+        if (txtSearch->matchesBytes(s,
+                                    {name, action == mnemonics.end() ? std::string_view() : action->second}))
             found.push_back(s);
+    }
     listed_->setListedStates(std::move(found));
 }
 

@@ -185,6 +185,8 @@ int32_t FreeThing(const EngineTables& patch, const EngineTables& defaults) {
         const ThingRecord& thing = patch.things[t];
         // Without states and an editor number, no map places it and nothing spawns it.
         if (!(thing == defaults.things[t]) || thing.idNumber > 0) continue;
+        // The rows between an engine's own things and the spare ones are kept for engines.
+        if (t < patch.thingNames.size() && patch.thingNames[t].rfind("Reserved ", 0) == 0) continue;
         const auto seeds = ThingSeeds(thing);
         if (std::all_of(seeds.begin(), seeds.end(), [](int32_t s) { return s == 0; }))
             return static_cast<int32_t>(t);

@@ -85,7 +85,8 @@ ChainCopy PlanCopy(const EngineTables& tables, const Links& links, std::span<con
 void ApplyCopy(EngineTables& tables, const Links& links, const ChainCopy& copy);
 
 // A thing slot nothing uses: as the engine has it, without states or an editor number
-// (a teleport destination has no states, but has its number).
+// (a teleport destination has no states, but has its number), and not one of the rows
+// the tables name "Reserved Thing N".
 // The lowest one, -1 when there is none.
 int32_t FreeThing(const EngineTables& patch, const EngineTables& defaults);
 

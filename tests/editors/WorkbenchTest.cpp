@@ -227,7 +227,7 @@ TEST(Duplicate, TheDialogSaysWhereTheImpGoesAndDuplicateStoresIt) {
     EXPECT_TRUE(world.modals.done());
     EXPECT_EQ(before, p.patchTables);
     EXPECT_FALSE(SaveEnabled(world));
-    EXPECT_NE(-1, shown.indexOf("Thing 146 (")) << shown.toStdString();
+    EXPECT_NE(-1, shown.indexOf("Thing 151 (")) << shown.toStdString();
     EXPECT_NE(-1, shown.indexOf("32 states (442-460, 462-474) will be copied to the free states 1076-1107"))
         << shown.toStdString();
     EXPECT_NE(-1, shown.indexOf("kept pointing at the original: 461")) << shown.toStdString();
@@ -237,13 +237,13 @@ TEST(Duplicate, TheDialogSaysWhereTheImpGoesAndDuplicateStoresIt) {
     QTest::mouseClick(Find<QPushButton>(&Things(world), "cmdDuplicate"), Qt::LeftButton);
     EXPECT_TRUE(world.modals.done());
     EXPECT_TRUE(SaveEnabled(world));
-    EXPECT_EQ(145, Things(world).currentThing()); // the copy is shown
-    EXPECT_EQ(before.things[kImp].hitPoints, p.patchTables.things[145].hitPoints);
-    EXPECT_EQ(1078, p.patchTables.things[145].firstMovingFrame);
+    EXPECT_EQ(150, Things(world).currentThing()); // the copy is shown
+    EXPECT_EQ(before.things[kImp].hitPoints, p.patchTables.things[150].hitPoints);
+    EXPECT_EQ(1078, p.patchTables.things[150].firstMovingFrame);
     EXPECT_EQ(p.patchTables.states[444].duration, p.patchTables.states[1078].duration);
     EXPECT_EQ(1079, p.patchTables.states[1078].nextFrame);
     // The state editor lists the copies as the new thing's states.
-    States(world).selectSingleState(1078, 145, -1);
+    States(world).selectSingleState(1078, 150, -1);
     std::vector<int32_t> copies;
     for (int32_t s = 1076; s <= 1107; ++s) copies.push_back(s);
     copies.insert(copies.begin(), {0, 461}); // the corpse stays shared with the dead imp

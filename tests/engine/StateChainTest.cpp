@@ -15,8 +15,8 @@ namespace {
 
 constexpr int32_t kImp = 11; // MT_TROOP, "Thing 12"
 constexpr int32_t kImpFirstState = 442, kImpLastState = 474, kImpCorpse = 461;
-// MBF21: the first thing slot without states or editor number, and the first free state.
-constexpr int32_t kFirstSpareThing = 145, kFirstSpareState = 1076;
+// MBF21: the first spare thing (past the reserved rows) and the first free state.
+constexpr int32_t kFirstSpareThing = 150, kFirstSpareState = 1076; // MT_EXTRA00
 constexpr int32_t kAJumpIfHealthBelow = 98; // MBF21: Args1 is the state it goes to
 
 struct Loaded {
