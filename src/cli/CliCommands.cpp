@@ -33,9 +33,9 @@ const char* kToolHelp =
     "  dump PATCH [--engine CFG] [--import]\n"
     "                                   list every value in which the patch differs\n"
     "                                   from the engine's own tables\n"
-    "  write PATCH OUT [--engine CFG] [--import]\n"
-    "                                   read a patch and write it to OUT in the\n"
-    "                                   engine's own form\n"
+    "  write PATCH OUT [--engine CFG] [--import] [--rewrite]\n"
+    "                                   read a patch and save it to OUT as the editor\n"
+    "                                   saves it\n"
     "\n"
     "\"zembrak3-cli COMMAND --help\" describes one command.\n"
     "Exit status: 0 success, 1 patch refused or not written, 2 usage error or no\n"
@@ -71,22 +71,27 @@ const char* kDumpHelp = "Usage: zembrak3-cli dump PATCH [--engine CFG] [--import
                         "the engine's own tables, one per line: table, index (as the patch numbers it),\n"
                         "field, value, separated by tabs. Texts are escaped.\n";
 
-const char* kWriteHelp = "Usage: zembrak3-cli write PATCH OUT [--engine CFG] [--import]\n"
+const char* kWriteHelp = "Usage: zembrak3-cli write PATCH OUT [--engine CFG] [--import] [--rewrite]\n"
                          "\n"
-                         "Reads the patch and writes it to OUT, as a classic or an extended patch as the\n"
-                         "engine's configuration says. The IWAD and data WAD lines are carried over from\n"
-                         "the patch. Texts that a [STRINGS] section cannot carry are left out and named\n"
-                         "on standard error, and the exit status is then 1.\n";
+                         "Reads the patch and saves it to OUT as the editor's Save does: the patch's own\n"
+                         "lines as they are, with the editor's \"Engine config\" line (and an imported\n"
+                         "file's header and version lines) added. With --rewrite, or when the engine's form\n"
+                         "(classic or extended) is not the patch's, the whole file is written anew in the\n"
+                         "editor's own layout. The IWAD and data WAD lines are carried over from the patch.\n"
+                         "Texts that a [STRINGS] section cannot carry are left out and named on standard\n"
+                         "error, and the exit status is then 1.\n";
 
 struct Arguments {
     std::vector<std::string> positional;
     std::optional<std::string> engine;
     bool import = false;
+    bool rewrite = false;
     bool help = false;
 };
 
 // False (after a message) on an unknown option or a missing option value.
-bool Parse(const std::vector<std::string>& args, bool takesEngine, Arguments& out) {
+bool Parse(const std::vector<std::string>& args, bool takesEngine, Arguments& out,
+           bool takesRewrite = false) {
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
         if (a == "--help" || a == "-h") {
@@ -99,6 +104,8 @@ bool Parse(const std::vector<std::string>& args, bool takesEngine, Arguments& ou
             out.engine = args[++i];
         } else if (takesEngine && a == "--import") {
             out.import = true;
+        } else if (takesRewrite && a == "--rewrite") {
+            out.rewrite = true;
         } else if (a.size() > 1 && a[0] == '-') {
             std::cerr << "Unknown option " << a << ".\n";
             return false;
@@ -232,7 +239,7 @@ int Dump(Program& program, const std::vector<std::string>& argv) {
 
 int Write(Program& program, const std::vector<std::string>& argv) {
     Arguments args;
-    if (!Parse(argv, true, args)) return Usage(kWriteHelp);
+    if (!Parse(argv, true, args, true)) return Usage(kWriteHelp);
     if (args.help) return std::cout << kWriteHelp << kEngineOption, kExitOk;
     if (args.positional.size() != 2) return Usage(kWriteHelp);
 
@@ -244,9 +251,10 @@ int Write(Program& program, const std::vector<std::string>& argv) {
     modPatchFiles::PatchInfoLines info;
     if (const auto iwad = probe.find("iwad"); iwad != probe.end()) info.iwad = iwad->second;
     if (const auto data = probe.find("datawad"); data != probe.end()) info.dataWad = data->second;
-    const std::vector<std::string> leftOut = modPatchFiles::UnwritableStrings(program);
+    const auto layout = args.rewrite ? modPatchFiles::SaveLayout::Own : modPatchFiles::SaveLayout::Source;
+    const std::vector<std::string> leftOut = modPatchFiles::UnwritableStrings(program, layout);
     for (const std::string& entry : leftOut) std::cerr << "Left out of [STRINGS]: " << entry << ".\n";
-    if (!modPatchFiles::WritePatch(program, args.positional[1], info)) return kExitRefused;
+    if (!modPatchFiles::WritePatch(program, args.positional[1], info, false, layout)) return kExitRefused;
     return leftOut.empty() ? kExitOk : kExitRefused;
 }
 

@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <limits>
+#include <memory>
 #include <span>
 #include <string>
 #include <vector>
@@ -166,6 +167,10 @@ struct EngineTables {
     bool operator==(const EngineTables&) const = default;
 };
 
+namespace modPatchFiles {
+struct PatchSource;
+}
+
 // The document being edited, beside its tables.
 struct PatchValues {
     std::string patchFileName;
@@ -178,4 +183,7 @@ struct PatchValues {
     // Comment switches of the read patch that engines act on (bit i: switch i of the
     // patch module's list); a new patch has none.
     uint32_t engineSwitches = 0;
+    // The patch as it was read or last saved; none for a new patch. Shared and never
+    // changed, so that a copy of the values is cheap.
+    std::shared_ptr<const modPatchFiles::PatchSource> source = nullptr;
 };

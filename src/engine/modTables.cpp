@@ -12,6 +12,7 @@ void ResetPatchData(EngineState& program) {
     patch.patchEngineVersion = program.engine.engineVersion;
     patch.parCount = 0;
     patch.engineSwitches = 0;
+    patch.source.reset();
     patch.parTimes.assign(1, ParRecord{});
     patch.patchFileName = modUtil::WithSeparator(modUtil::GetSpecialFolder(1)) +
                           (program.engine.extendedMode ? "unnamed.bex" : "unnamed.deh");

@@ -8,6 +8,7 @@
 #include "engine/modTables.h"
 #include "patch/PatchLines.h"
 #include "patch/PatchLookup.h"
+#include "patch/PatchSource.h"
 #include "patch/modPatchFiles.h"
 
 #include <algorithm>
@@ -17,8 +18,10 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <unordered_map>
 
 namespace modPatchFiles {
@@ -53,7 +56,8 @@ struct Keyword {
     std::string_view word;
     Block block;
 };
-// SPRITE and INCLUDE are recognised but unsupported: they end the current block.
+// SPRITE, INCLUDE and the sections that rename sprites, sounds and music are recognised
+// but not edited: they end the current block, and their lines are kept as they are.
 constexpr Keyword kKeywords[] = {
     {"THING", Block::Thing},
     {"FRAME", Block::Frame},
@@ -72,6 +76,8 @@ constexpr Keyword kKeywords[] = {
     // Lump names of sprites and sounds, read only for engines whose tables grow.
     {"[SPRITES]", Block::Sprites},
     {"[SOUNDS]", Block::Sounds},
+    {"[MUSIC]", Block::Unsupported},
+    {"[HELPER]", Block::Unsupported},
 };
 
 const Keyword* FindKeyword(std::string_view upperWord) {
@@ -193,6 +199,9 @@ public:
         if (mode_ == ReadMode::Import) headerSeen_ = versionSeen_ = formatSeen_ = true;
     }
 
+    // What was read, for Save to edit; its tables are filled in by the caller.
+    PatchSource takeSource();
+
     // Runs the whole read; an empty result on success, else the failure message.
     std::string run();
     std::vector<PatchDiagnostic>& diagnostics() { return diagnostics_; }
@@ -204,6 +213,16 @@ private:
     bool versionsSeen() const { return versionSeen_ && formatSeen_; }
     bool importing() const { return mode_ == ReadMode::Import; }
     void noteSwitches(std::string_view comment);
+    // The next line of the file, noted in the source with the kind given.
+    std::string_view nextLine(LineKind kind);
+    SourceLine& currentLine() { return source_.lines[current_]; }
+    size_t offsetOf(std::string_view view) const { return static_cast<size_t>(view.data() - bytes_.data()); }
+    // Notes that the current line set a value: the whole value, or (for a number or
+    // flags) the value without a comment after it.
+    void bind(Target table, size_t index, int field, bool wholeValue = false);
+    void openBlock(Target table, size_t index, bool pointer = false);
+    // A Thing, Weapon or Ammo block: its header also sets the name when it has one.
+    void openNamedBlock(Target table, std::optional<std::string_view> name, std::vector<std::string>& names);
     void endBlock(int line);
     std::optional<std::string_view> nameWord(std::string_view stripped) const;
     void setPointerBlock(int line);
@@ -218,7 +237,7 @@ private:
     bool namesAnEntry(int line, const char* label, Refers refers, int32_t value);
     bool ensureEntry(int line, Refers table, int64_t index, const std::string& what);
     template <typename Record, size_t N>
-    void storeField(int line, const std::array<RecordField<Record>, N>& all, int f,
+    void storeField(int line, Target target, const std::array<RecordField<Record>, N>& all, int f,
                     std::vector<Record>& table, size_t index, std::string_view value);
     void applyLumpName(int line, Refers table, std::string_view value);
     void applyString(int line, std::string_view value);
@@ -264,38 +283,116 @@ private:
         int line;
     };
     std::vector<ArgumentLine> argumentLines_; // the Args entries read, in file order
+
+    PatchSource source_;
+    uint32_t current_ = 0;      // the line being read, in source_.lines
+    int32_t currentBlock_ = -1; // its block in source_.blocks
+    std::string_view value_;    // the current entry's value
+    std::string_view stripped_; // the current line without blanks at either end
+    bool foundHeader_ = false, foundVersion_ = false, foundFormat_ = false;
 };
+
+std::string_view Reader::nextLine(LineKind kind) {
+    const size_t begin = cursor_.position();
+    const std::string_view text = cursor_.next();
+    SourceLine line;
+    line.begin = begin;
+    line.end = offsetOf(text) + text.size();
+    line.next = cursor_.position();
+    line.kind = kind;
+    line.block = currentBlock_;
+    source_.lines.push_back(line);
+    return text;
+}
+
+void Reader::bind(Target table, size_t index, int field, bool wholeValue) {
+    std::string_view value = value_;
+    if (!wholeValue) value = patchlines::StripTrailingBlanks(value.substr(0, value.find('#')));
+    const size_t begin = offsetOf(value);
+    source_.bindings.push_back({{table, static_cast<uint32_t>(index), static_cast<int16_t>(field)},
+                                current_,
+                                begin,
+                                begin + value.size()});
+}
+
+void Reader::openBlock(Target table, size_t index, bool pointer) {
+    SourceBlock block;
+    block.table = table;
+    block.index = static_cast<uint32_t>(index);
+    block.pointer = pointer;
+    block.header = block.lastEntry = current_;
+    currentBlock_ = static_cast<int32_t>(source_.blocks.size());
+    source_.blocks.push_back(block);
+    currentLine().block = currentBlock_;
+}
+
+void Reader::openNamedBlock(Target table, std::optional<std::string_view> name,
+                            std::vector<std::string>& names) {
+    const size_t i = static_cast<size_t>(blockIndex_);
+    openBlock(table, i);
+    // The header is where a rename goes, named or not.
+    value_ = stripped_;
+    bind(table, i, kNameField);
+    if (name && i < names.size()) names[i] = std::string(*name);
+}
+
+PatchSource Reader::takeSource() {
+    source_.lacksHeader = !foundHeader_;
+    source_.lacksVersion = !foundVersion_;
+    source_.lacksFormat = !foundFormat_;
+    return std::move(source_);
+}
 
 std::string Reader::run() {
     constexpr std::string_view header = kPatchHeader;
     while (!cursor_.atEnd()) {
         const int line = cursor_.lineNumber();
-        std::string_view stripped = StripBlanks(cursor_.next());
+        current_ = static_cast<uint32_t>(source_.lines.size());
+        std::string_view stripped = StripBlanks(nextLine(LineKind::PassedOver));
         if (stripped == header) {
-            headerSeen_ = true;
+            headerSeen_ = foundHeader_ = true;
             stripped = {};
+            currentLine().kind = LineKind::Header;
+            currentLine().block = -1;
+            continue;
         }
         if (!headerSeen_) return "Invalid patch file.";
         if (stripped.empty()) {
             endBlock(line);
+            currentLine().kind = LineKind::Blank;
+            currentLine().block = currentBlock_;
             continue;
         }
         if (stripped[0] == '#') {
             noteSwitches(stripped);
+            currentLine().kind = LineKind::Comment;
             continue;
         }
 
+        stripped_ = stripped;
+        const size_t bound = source_.bindings.size();
         const size_t eq = stripped.find('=');
         const char* error = nullptr;
         if (eq != std::string_view::npos && !IsHeaderWithEqualsInName(stripped, eq)) {
             // The stripped line has no blanks before its key or after its value.
             rawKey_ = stripped.substr(0, eq);
             key_ = patchlines::StripTrailingBlanks(rawKey_);
-            error = handleEntry(line, key_, StripLeadingBlanks(stripped.substr(eq + 1)));
+            value_ = StripLeadingBlanks(stripped.substr(eq + 1));
+            error = handleEntry(line, key_, value_);
         } else {
             error = handleHeader(line, stripped);
         }
         if (error) return error;
+        SourceLine& read = source_.lines[current_];
+        if (read.kind == LineKind::PassedOver) {
+            if (block_ == Block::Unsupported)
+                read.kind = LineKind::Unedited;
+            else if (source_.bindings.size() != bound)
+                read.kind = LineKind::Entry;
+        }
+        if (currentBlock_ >= 0 && read.block == currentBlock_)
+            source_.blocks[static_cast<size_t>(currentBlock_)].lastEntry =
+                static_cast<uint32_t>(source_.lines.size() - 1);
     }
     if (!headerSeen_) return "Invalid patch file.";
     growToArguments();
@@ -311,6 +408,7 @@ void Reader::noteSwitches(std::string_view comment) {
 
 void Reader::endBlock(int line) {
     if (!EndsAtEmptyLine(block_)) return;
+    currentBlock_ = -1;
     endedBlock_ = blockName_;
     endedAt_ = line;
     block_ = Block::None;
@@ -332,8 +430,9 @@ const char* Reader::handleEntry(int line, std::string_view key, std::string_view
                              " is not one this engine reads; taken as information only");
             return nullptr;
         }
-        versionSeen_ = true;
+        versionSeen_ = foundVersion_ = true;
         patch_.patchEngineVersion = static_cast<int16_t>(v);
+        currentLine().kind = LineKind::Version;
         return nullptr;
     }
     if (upperKey_.view() == "PATCH FORMAT"sv) {
@@ -342,12 +441,19 @@ const char* Reader::handleEntry(int line, std::string_view key, std::string_view
             remark(line, "Patch format " + Quoted(value) + " is not 6; read as format 6");
             return nullptr;
         }
-        formatSeen_ = true;
+        formatSeen_ = foundFormat_ = true;
+        currentLine().kind = LineKind::Version;
         return nullptr;
     }
-    if (upperKey_.view() == "ENGINE CONFIG"sv || upperKey_.view() == "IWAD"sv ||
-        upperKey_.view() == "DATA WAD"sv)
+    const InfoField info = upperKey_.view() == "ENGINE CONFIG"sv ? kEngineConfigLine
+                           : upperKey_.view() == "IWAD"sv        ? kIwadLine
+                           : upperKey_.view() == "DATA WAD"sv    ? kDataWadLine
+                                                                 : InfoField(-1);
+    if (info >= 0) {
+        currentLine().kind = LineKind::Info;
+        bind(Target::Info, 0, info, true);
         return nullptr;
+    }
     if (!versionsSeen()) {
         note(line, "entry before the version lines");
         return nullptr;
@@ -361,9 +467,11 @@ const char* Reader::handleHeader(int line, std::string_view stripped) {
     if (words_.empty()) return nullptr;
     upperWord_.set(words_[0]);
     const Keyword* keyword = FindKeyword(upperWord_.view());
+    // Other engines' renames of sprites and sounds are kept as they are.
+    static constexpr Keyword kRenames{"", Block::Unsupported};
     if (keyword && (keyword->block == Block::Sprites || keyword->block == Block::Sounds) &&
         !engine_.growingTables)
-        keyword = nullptr;
+        keyword = &kRenames;
     if (!keyword) {
         if (block_ == Block::Pars && upperWord_.view() == "PAR"sv) {
             handleParLine(line, 1);
@@ -376,6 +484,8 @@ const char* Reader::handleHeader(int line, std::string_view stripped) {
     block_ = keyword->block;
     blockValid_ = false;
     blockIndex_ = 0;
+    currentBlock_ = -1;
+    currentLine().block = -1;
     blockName_.assign(words_[0]);
     if (!words_[1].empty()) {
         blockName_ += ' ';
@@ -383,36 +493,36 @@ const char* Reader::handleHeader(int line, std::string_view stripped) {
     }
     // A header without a name keeps the entry's current one.
     const std::optional<std::string_view> name = nameWord(stripped);
-    const bool named = name.has_value();
     switch (keyword->block) {
     case Block::None:
         break;
     case Block::Unsupported:
         note(line, "unsupported block " + Quoted(words_[0]));
+        currentLine().kind = LineKind::Unedited;
         break;
     case Block::Thing:
         setBlockIndex(line, "Thing", words_[1], -1, tables_.things.size(), Refers::Thing);
-        if (named && blockValid_ && InTable(blockIndex_, tables_.thingNames.size()))
-            tables_.thingNames[blockIndex_] = std::string(*name);
+        if (blockValid_) openNamedBlock(Target::Thing, name, tables_.thingNames);
         break;
     case Block::Frame:
         setBlockIndex(line, "Frame", words_[1], 0, tables_.states.size(), Refers::State);
+        if (blockValid_) openBlock(Target::State, static_cast<size_t>(blockIndex_));
         break;
     case Block::Sound:
         setBlockIndex(line, "Sound", words_[1], 0, tables_.sounds.size(), Refers::Sound);
+        if (blockValid_) openBlock(Target::Sound, static_cast<size_t>(blockIndex_));
         break;
     case Block::Pointer:
         setPointerBlock(line);
+        if (blockValid_) openBlock(Target::Action, static_cast<size_t>(blockIndex_), true);
         break;
     case Block::Weapon:
         setBlockIndex(line, "Weapon", words_[1], 0, tables_.weapons.size());
-        if (named && blockValid_ && InTable(blockIndex_, tables_.weaponNames.size()))
-            tables_.weaponNames[blockIndex_] = std::string(*name);
+        if (blockValid_) openNamedBlock(Target::Weapon, name, tables_.weaponNames);
         break;
     case Block::Ammo:
         setBlockIndex(line, "Ammo", words_[1], 0, tables_.ammo.size());
-        if (named && blockValid_ && InTable(blockIndex_, tables_.ammoNames.size()))
-            tables_.ammoNames[blockIndex_] = std::string(*name);
+        if (blockValid_) openNamedBlock(Target::Ammo, name, tables_.ammoNames);
         break;
     case Block::Text:
         blockValid_ = true;
@@ -424,15 +534,35 @@ const char* Reader::handleHeader(int line, std::string_view stripped) {
         }
         return handleText(line);
     case Block::Cheat:
+        blockValid_ = true;
+        openBlock(Target::Cheat, 0);
+        break;
     case Block::Misc:
+        blockValid_ = true;
+        openBlock(Target::Misc, 0);
+        break;
     case Block::CodePtr:
+        blockValid_ = true;
+        openBlock(Target::Action, kSection);
+        break;
     case Block::Strings:
+        blockValid_ = true;
+        openBlock(Target::String, kSection);
+        break;
     case Block::Pars:
+        blockValid_ = true;
+        openBlock(Target::Par, kSection);
+        break;
     case Block::Sprites:
+        blockValid_ = true;
+        openBlock(Target::Sprite, kSection);
+        break;
     case Block::Sounds:
         blockValid_ = true;
+        openBlock(Target::SoundName, kSection);
         break;
     }
+    if (currentLine().block >= 0) currentLine().kind = LineKind::BlockHeader;
     return nullptr;
 }
 
@@ -575,6 +705,8 @@ void Reader::handleParLine(int line, size_t firstNumberWord) {
     par.episode = numbers == 3 ? modParse::LeadingInt32(words_[w++]) : 0;
     par.map = modParse::LeadingInt32(words_[w++]);
     par.seconds = modParse::LeadingInt32(words_[w]);
+    value_ = stripped_;
+    bind(Target::Par, static_cast<size_t>(patch_.parCount - 1), 0);
 }
 
 const char* Reader::handleText(int line) {
@@ -584,9 +716,13 @@ const char* Reader::handleText(int line) {
     const size_t start = pos;
     bool completeOld = false, completeNew = false;
     std::string oldText = ReadPatchText(oldCount, bytes_, pos, &completeOld);
+    const size_t newStart = pos;
     std::string newText = ReadPatchText(newCount, bytes_, pos, &completeNew);
     const auto passed = bytes_.substr(start, pos - start);
     cursor_.skipTo(pos, static_cast<int>(std::count(passed.begin(), passed.end(), '\n')));
+    // The block is one piece of the source, up to the end of its new text.
+    currentLine().end = currentLine().next = pos;
+    currentLine().kind = LineKind::TextBlock;
     if (!completeOld || !completeNew) {
         note(line, "text block runs past the end of the file");
         return nullptr;
@@ -607,6 +743,8 @@ const char* Reader::handleText(int line) {
     StringRecord& target = tables_.strings[hit->second];
     target.length = static_cast<int32_t>(newText.size());
     target.text = std::move(newText);
+    value_ = bytes_.substr(newStart, pos - newStart);
+    bind(Target::String, hit->second, 0, true);
     return nullptr;
 }
 
@@ -662,7 +800,7 @@ bool Reader::namesAnEntry(int line, const char* label, Refers refers, int32_t va
 // An entry of a Thing, Frame or Weapon block: the key is a label of the record's field
 // table among the fields the engine has.
 template <typename Record, size_t N>
-void Reader::storeField(int line, const std::array<RecordField<Record>, N>& all, int f,
+void Reader::storeField(int line, Target target, const std::array<RecordField<Record>, N>& all, int f,
                         std::vector<Record>& table, size_t index, std::string_view value) {
     // The engine's fields lead each table, so a field past them has a larger set.
     if (f < 0 || static_cast<size_t>(f) >= N || all[static_cast<size_t>(f)].set > engine_.fields) {
@@ -676,6 +814,7 @@ void Reader::storeField(int line, const std::array<RecordField<Record>, N>& all,
         unknownFlags_.clear();
         table[index].*field.member = names->textToBits(value, &unknownFlags_);
         for (const std::string& name : unknownFlags_) note(line, "unknown flag name " + Quoted(name));
+        bind(target, index, f);
         return;
     }
     const int32_t v = modParse::LeadingInt32(value);
@@ -685,7 +824,9 @@ void Reader::storeField(int line, const std::array<RecordField<Record>, N>& all,
         return;
     }
     // Naming an entry may grow this very table, so the record is found afterwards.
-    if (namesAnEntry(line, field.label, field.refers, v)) table[index].*field.member = v;
+    if (!namesAnEntry(line, field.label, field.refers, v)) return;
+    table[index].*field.member = v;
+    bind(target, index, f);
 }
 
 void Reader::storeEntry(int line, std::string_view value) {
@@ -704,11 +845,11 @@ void Reader::storeEntry(int line, std::string_view value) {
     auto unknownKey = [&]() { note(line, "unknown key " + Quoted(upperKey_.view())); };
     switch (block_) {
     case Block::Thing:
-        return storeField(line, kThingRecordFields, patchlookup::ThingFieldIndex(upperKey_.view()),
-                          tables_.things, i, value);
+        return storeField(line, Target::Thing, kThingRecordFields,
+                          patchlookup::ThingFieldIndex(upperKey_.view()), tables_.things, i, value);
     case Block::Frame: {
         const int f = patchlookup::StateFieldIndex(upperKey_.view());
-        storeField(line, kStateRecordFields, f, tables_.states, i, value);
+        storeField(line, Target::State, kStateRecordFields, f, tables_.states, i, value);
         // Whether the state's action reads it is known once the whole patch is read.
         if (f >= 0 && kStateRecordFields[static_cast<size_t>(f)].mayBeUnset)
             argumentLines_.push_back({i, f, line});
@@ -718,16 +859,16 @@ void Reader::storeEntry(int line, std::string_view value) {
         const int f = patchlookup::SoundFieldIndex(upperKey_);
         if (f < 0) return unknownKey();
         tables_.sounds[i].*kSoundFields[f].member = modParse::LeadingInt32(value);
-        return;
+        return bind(Target::Sound, i, f);
     }
     case Block::Weapon:
-        return storeField(line, kWeaponRecordFields, patchlookup::WeaponFieldIndex(upperKey_.view()),
-                          tables_.weapons, i, value);
+        return storeField(line, Target::Weapon, kWeaponRecordFields,
+                          patchlookup::WeaponFieldIndex(upperKey_.view()), tables_.weapons, i, value);
     case Block::Ammo: {
         const int f = patchlookup::AmmoFieldIndex(upperKey_);
         if (f < 0) return unknownKey();
         tables_.ammo[i].*kAmmoFields[f].member = modParse::LeadingInt32(value);
-        return;
+        return bind(Target::Ammo, i, f);
     }
     case Block::Misc: {
         const int f = patchlookup::MiscFieldIndex(upperKey_);
@@ -736,20 +877,21 @@ void Reader::storeEntry(int line, std::string_view value) {
         // The byte-wide values are stored as the engine stores them: their low 8 bits.
         if (kMiscFields[f].width == 8) v &= 0xFF;
         tables_.misc.*kMiscFields[f].member = v;
-        return;
+        return bind(Target::Misc, 0, f);
     }
     case Block::Cheat: {
         const int c = patchlookup::CheatIndex(upperKey_);
         if (c < 0) return unknownKey();
-        if (InTable(c, tables_.cheats.size())) tables_.cheats[c].text = CheatFromPatchText(value);
-        return;
+        if (!InTable(c, tables_.cheats.size())) return;
+        tables_.cheats[c].text = CheatFromPatchText(value);
+        return bind(Target::Cheat, 0, c, true);
     }
     case Block::Pointer: {
         if (upperKey_.view() != "CODEP FRAME"sv) return unknownKey();
         const int64_t k = modParse::LeadingInt32(value);
         if (!ensureEntry(line, Refers::State, k, "Codep Frame " + std::to_string(k))) return;
         tables_.stateActions[i] = tables_.states[k].baseAction;
-        return;
+        return bind(Target::Action, i, 0);
     }
     case Block::CodePtr:
         return applyCodePointer(line, value);
@@ -778,16 +920,22 @@ void Reader::applyCodePointer(int line, std::string_view value) {
     if (!mnemonics_) {
         mnemonics_.emplace();
         if (engine_.codePointerMnemonics)
-            for (const auto& [key, mnemonic] : *engine_.codePointerMnemonics)
-                mnemonics_->emplace(mnemonic.text(), modParse::LeadingInt32(key));
+            for (const auto& [key, mnemonic] : *engine_.codePointerMnemonics) {
+                std::string upper;
+                UpperInto(upper, mnemonic.text());
+                mnemonics_->emplace(std::move(upper), modParse::LeadingInt32(key));
+            }
     }
-    const auto hit = mnemonics_->find(value);
+    // Engines take a mnemonic in any case.
+    upperWord_.set(value);
+    const auto hit = mnemonics_->find(upperWord_.view());
     if (hit == mnemonics_->end()) {
         note(line, "unknown mnemonic " + Quoted(value));
         return;
     }
     if (!ensureEntry(line, Refers::State, frame, "Frame " + std::to_string(frame))) return;
     tables_.stateActions[frame] = static_cast<int32_t>(hit->second);
+    bind(Target::Action, static_cast<size_t>(frame), 0, true);
 }
 
 // "[SPRITES]" and "[SOUNDS]": a number on the left names that entry, creating it; an
@@ -827,6 +975,7 @@ void Reader::applyLumpName(int line, Refers table, std::string_view value) {
     }
     (sprites ? tables_.spriteNames : tables_.soundNames)[static_cast<size_t>(index)] =
         sprites ? std::string(value) : modTables::StoredSoundName(value);
+    bind(sprites ? Target::Sprite : Target::SoundName, static_cast<size_t>(index), 0);
 }
 
 void Reader::applyString(int line, std::string_view value) {
@@ -849,7 +998,7 @@ void Reader::applyString(int line, std::string_view value) {
         while (!text.empty() && patchlines::IsBlank(text.back())) text.pop_back();
         if (!text.empty() && text.back() == '\\') text.pop_back();
         if (cursor_.atEnd()) break;
-        const std::string_view raw = cursor_.next();
+        const std::string_view raw = nextLine(LineKind::Continued);
         text.append(StripLeadingBlanks(raw));
         last = StripBlanks(raw);
     }
@@ -858,6 +1007,28 @@ void Reader::applyString(int line, std::string_view value) {
         return;
     }
     tables_.strings[hit->second].text = UnescapeString(text);
+    bind(Target::String, hit->second, 0, true);
+    // A continued value runs to the end of its last line.
+    source_.bindings.back().valueEnd = source_.lines.back().end;
+}
+
+void CopyMiscValues(MiscRecord& misc) {
+    for (const MiscField& field : kMiscFields)
+        if (field.firstCopy >= 0) misc.*field.member = misc.*kMiscFields[field.firstCopy].member;
+}
+
+// The source of a read that succeeded, with the tables as they were read.
+PatchSource KeptSource(const EngineValues& engine, const EngineTables& tables, const PatchValues& patch,
+                       std::string_view bytes, PatchSource read) {
+    read.bytes.assign(bytes);
+    const size_t lf = bytes.find('\n');
+    // A file of one line gets the editor's own line ends.
+    read.lineEnd = lf != std::string_view::npos && (lf == 0 || bytes[lf - 1] != '\r') ? "\n" : "\r\n";
+    read.extended = engine.extendedMode;
+    read.tables = tables;
+    read.parTimes = patch.parTimes;
+    read.parCount = patch.parCount;
+    return read;
 }
 
 } // namespace
@@ -891,14 +1062,29 @@ bool ReadPatchBytes(EngineState& program, std::string_view bytes, const std::str
     patch.patchFileName = path;
     patch.patchNamed = true;
     patch.patchChanged = false;
-    MiscRecord& misc = program.patchTables.misc;
-    for (const MiscField& field : kMiscFields)
-        if (field.firstCopy >= 0) misc.*field.member = misc.*kMiscFields[field.firstCopy].member;
+    CopyMiscValues(program.patchTables.misc);
+    patch.source = std::make_shared<const PatchSource>(
+        KeptSource(program.engine, program.patchTables, patch, bytes, reader.takeSource()));
     // Whatever was passed over is said, so that saving does not lose it unnoticed.
     const auto& found = reader.diagnostics();
     if (std::any_of(found.begin(), found.end(), [](const PatchDiagnostic& d) { return d.passedOver; }))
         program.ui->message(kUnsupportedEntries, Icon::Exclamation, Buttons::OK);
     return true;
+}
+
+void KeepSavedSource(EngineState& program, std::string_view bytes) {
+    // Read again from the tables a read starts from, so that the values as read are
+    // what the saved file holds.
+    EngineState scratch(*program.ui);
+    scratch.engine = program.engine;
+    scratch.defaultTables = program.defaultTables;
+    modTables::ResetPatchData(scratch);
+    Reader reader(scratch, bytes, ReadMode::Open);
+    program.patch.source.reset();
+    if (!reader.run().empty()) return; // the next save then writes the editor's own layout
+    CopyMiscValues(scratch.patchTables.misc);
+    program.patch.source = std::make_shared<const PatchSource>(
+        KeptSource(scratch.engine, scratch.patchTables, scratch.patch, bytes, reader.takeSource()));
 }
 
 bool ReadPatch(EngineState& program, const std::string& path, std::vector<PatchDiagnostic>* diagnostics,

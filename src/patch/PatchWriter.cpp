@@ -4,6 +4,8 @@
 #include "engine/EngineState.h"
 #include "engine/Flags.h"
 #include "patch/PatchLines.h"
+#include "patch/PatchSource.h"
+#include "patch/PatchValueText.h"
 #include "patch/modPatchFiles.h"
 
 #include <algorithm>
@@ -35,15 +37,6 @@ void Block(std::string& out, std::string_view header, const std::string& buffer)
     Line(out, buffer);
 }
 
-// The number of characters the reader counts in a TEXT block's text: a carriage
-// return takes the character after it along.
-int64_t TextBlockCount(std::string_view text) {
-    int64_t count = 0;
-    for (size_t i = 0; i < text.size(); ++i, ++count)
-        if (text[i] == '\r' && i + 1 < text.size()) ++i;
-    return count;
-}
-
 // The first record at or after `from` that differs from its default. Most records are
 // unchanged, and records of plain numbers are equal exactly when their bytes are, so
 // runs of them are passed over a block of bytes at a time.
@@ -69,9 +62,7 @@ void FieldLines(std::string& buffer, std::span<const RecordField<Record>> fields
                 const Record& defaults, const EngineValues& engine) {
     for (const auto& field : fields) {
         if (!field.label || patch.*field.member == defaults.*field.member) continue;
-        const int32_t v = patch.*field.member;
-        Entry(buffer, field.label,
-              field.flags == FlagWord::None ? std::to_string(v) : BitsToText(engine, v, field.flags));
+        Entry(buffer, field.label, FieldValueText(engine, field.flags, patch.*field.member));
     }
 }
 
@@ -205,21 +196,6 @@ void ParSection(std::string& out, std::string& buffer, const PatchValues& patch)
     out.append("\r\n\r\n");
 }
 
-// Engines turn "\n" into a line feed and keep every other backslash, so a line feed
-// is all a [STRINGS] value escapes.
-std::string StringsValue(std::string_view text) {
-    std::string out;
-    out.reserve(text.size() + 16);
-    for (const char c : text) {
-        if (c == '\n') {
-            out += "\\n";
-        } else {
-            out += c;
-        }
-    }
-    return out;
-}
-
 // Calls `visit(i)` for every [STRINGS] entry whose text differs from the engine's own.
 template <typename Visit> void ChangedStrings(const EngineState& program, Visit visit) {
     const EngineValues& engine = program.engine;
@@ -239,8 +215,9 @@ void TextSection(std::string& out, std::string& buffer, const EngineState& progr
         // A text the section cannot carry is left out rather than written changed; the
         // caller learns of it through UnwritableStrings.
         ChangedStrings(program, [&](size_t i) {
-            if (StringsValueProblem(patch[i].text).empty())
-                Entry(buffer, engine.boomStrings->keyAt(i), StringsValue(patch[i].text));
+            if (!StringsValueProblem(patch[i].text).empty()) return;
+            const std::string& key = engine.boomStrings->keyAt(i);
+            Entry(buffer, key, ContinuedStringsValue(StringsValue(patch[i].text), key.size() + 3, kLineEnd));
         });
         if (buffer.empty()) return;
         out.append("\r\n\r\n");
@@ -277,6 +254,61 @@ void LumpNameSection(std::string& out, std::string& buffer, const char* header,
 }
 
 } // namespace
+
+// The number of characters the reader counts in a Text block's text: a carriage
+// return takes the character after it along.
+int64_t TextBlockCount(std::string_view text) {
+    int64_t count = 0;
+    for (size_t i = 0; i < text.size(); ++i, ++count)
+        if (text[i] == '\r' && i + 1 < text.size()) ++i;
+    return count;
+}
+
+// Engines turn "\n" into a line feed and keep every other backslash, so a line feed
+// is all a [STRINGS] value escapes.
+std::string StringsValue(std::string_view text) {
+    std::string out;
+    out.reserve(text.size() + 16);
+    for (const char c : text) {
+        if (c == '\n') {
+            out += "\\n";
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
+std::string ContinuedStringsValue(std::string_view value, size_t prefix, std::string_view lineEnd) {
+    // Woof and DSDA-Doom cut a patch line at about 1 000 bytes.
+    constexpr size_t kLine = 900;
+    size_t room = prefix < kLine - 100 ? kLine - prefix : 100;
+    if (value.size() <= room) return std::string(value);
+    // The reader drops blanks on both sides of a cut, and a backslash before it would
+    // be read as an escape with the next line.
+    const auto cuttable = [&](size_t at) {
+        return !patchlines::IsBlank(value[at - 1]) && !patchlines::IsBlank(value[at]) &&
+               value[at - 1] != '\\';
+    };
+    std::string out;
+    size_t pos = 0;
+    while (value.size() - pos > room) {
+        size_t cut = pos + room;
+        while (cut > pos + 1 && !cuttable(cut)) --cut;
+        if (cut == pos + 1) cut = pos + room; // no place keeps the text; cut anyway
+        out.append(value.substr(pos, cut - pos));
+        out += '\\';
+        out.append(lineEnd);
+        pos = cut;
+        room = kLine;
+    }
+    out.append(value.substr(pos));
+    return out;
+}
+
+std::string FieldValueText(const EngineValues& engine, FlagWord flags, int32_t value) {
+    return flags == FlagWord::None ? std::to_string(value) : BitsToText(engine, value, flags);
+}
 
 std::string PatchFileText(const EngineState& program, const PatchInfoLines& info) {
     const EngineTables& patch = program.patchTables;
@@ -346,10 +378,14 @@ std::string StringsValueProblem(std::string_view text) {
     return {};
 }
 
-std::vector<std::string> UnwritableStrings(const EngineState& program) {
+std::vector<std::string> UnwritableStrings(const EngineState& program, SaveLayout layout) {
     std::vector<std::string> out;
+    const PatchSource* source =
+        layout == SaveLayout::Source && SavesInPlace(program) ? program.patch.source.get() : nullptr;
     ChangedStrings(program, [&](size_t i) {
-        const std::string problem = StringsValueProblem(program.patchTables.strings[i].text);
+        const std::string& text = program.patchTables.strings[i].text;
+        if (source && i < source->tables.strings.size() && source->tables.strings[i].text == text) return;
+        const std::string problem = StringsValueProblem(text);
         if (!problem.empty()) out.push_back(program.engine.boomStrings->keyAt(i) + ": " + problem);
     });
     return out;
@@ -390,7 +426,8 @@ std::vector<std::string> UnnamedEntries(const EngineState& program) {
     return out;
 }
 
-bool WritePatch(EngineState& program, const std::string& path, const PatchInfoLines& info, bool backup) {
+bool WritePatch(EngineState& program, const std::string& path, const PatchInfoLines& info, bool backup,
+                SaveLayout layout) {
     if (const std::vector<std::string> unnamed = UnnamedEntries(program); !unnamed.empty()) {
         std::string list;
         for (const std::string& entry : unnamed) list += "\n" + entry;
@@ -401,7 +438,7 @@ bool WritePatch(EngineState& program, const std::string& path, const PatchInfoLi
             Icon::Exclamation, Buttons::OK);
         return false;
     }
-    const std::string text = PatchFileText(program, info);
+    const std::string text = SavedPatchBytes(program, info, layout);
     std::string error;
     if (backup && fileio::FileExists(path) && !fileio::CopyFileReplacing(path, path + ".bak", &error)) {
         program.ui->message("Could not make the backup copy " + path + ".bak, so the patch was not saved.\n" +
@@ -414,6 +451,7 @@ bool WritePatch(EngineState& program, const std::string& path, const PatchInfoLi
                             Buttons::OK);
         return false;
     }
+    KeepSavedSource(program, text);
     program.programLog.Add("Saved " + path);
     return true;
 }

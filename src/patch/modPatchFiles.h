@@ -36,8 +36,8 @@ inline constexpr const char* kEngineSwitches[] = {"*allow-long-strings*", "*allo
                                                   "*allow-extended-strings*"};
 
 inline constexpr const char* kUnsupportedEntries =
-    "Unsupported entries were found in the patch file. Those entries will be ignored. This means that "
-    "Zembrak3 will not save those entries again either!";
+    "Unsupported entries were found in the patch file. Zembrak3 does not edit those entries, but it "
+    "keeps them as they are when the patch is saved.";
 
 // Reads a patch into the patch tables; false after a failure message. On failure the
 // patch file name and the named/changed flags keep their former values. When anything
@@ -97,16 +97,34 @@ std::string PatchFileText(const EngineState& program, const PatchInfoLines& info
 // Why an extended patch cannot carry `text` as a [STRINGS] value (engines would read
 // it back changed); empty when it can.
 std::string StringsValueProblem(std::string_view text);
-// The [STRINGS] entries that the writer leaves out because their texts cannot be
-// carried, as "MNEMONIC: reason"; empty for a classic patch.
-std::vector<std::string> UnwritableStrings(const EngineState& program);
+// The [STRINGS] entries that a save in `layout` leaves out because their texts cannot
+// be carried, as "MNEMONIC: reason"; empty for a classic patch. A save in place keeps
+// the lines of the texts that did not change since the read.
+enum class SaveLayout;
+std::vector<std::string> UnwritableStrings(const EngineState& program, SaveLayout layout);
 // The new sprites and sounds that frames and things use but that have no name, which a
 // save refuses: engines would not create them.
 std::vector<std::string> UnnamedEntries(const EngineState& program);
-// Writes the patch (classic or extended by extendedMode) through a temporary file,
-// after a ".bak" copy of the file there when `backup` is set. False after a message
-// when the file could not be written; the old file is then unchanged.
-bool WritePatch(EngineState& program, const std::string& path, const PatchInfoLines& info, bool backup);
+// Where a save takes the file's layout from: the patch as it was read (Save edits only
+// the lines of what changed) or the editor's own layout (the whole file written anew).
+enum class SaveLayout { Source, Own };
+inline std::vector<std::string> UnwritableStrings(const EngineState& program) {
+    return UnwritableStrings(program, SaveLayout::Source);
+}
+// Whether a save with SaveLayout::Source edits the patch's source: the patch was read
+// or saved before, in the form (classic or extended) of the loaded engine.
+bool SavesInPlace(const EngineState& program);
+// The bytes a save writes: the source with the changed values edited in place when
+// SavesInPlace holds and `layout` asks for it, else the editor's own layout.
+std::string SavedPatchBytes(const EngineState& program, const PatchInfoLines& info,
+                            SaveLayout layout = SaveLayout::Source);
+// Writes SavedPatchBytes through a temporary file, after a ".bak" copy of the file there
+// when `backup` is set, and keeps the written bytes as the patch's source. False after
+// a message when the file could not be written; the old file and source are then unchanged.
+bool WritePatch(EngineState& program, const std::string& path, const PatchInfoLines& info, bool backup,
+                SaveLayout layout = SaveLayout::Source);
+// Makes `bytes`, just saved, the patch's source, with the values they hold as read.
+void KeepSavedSource(EngineState& program, std::string_view bytes);
 void AppendBlockLine(std::string& buffer, std::string_view line);
 // The value of a "Bits" entry, or of another flag word's entry.
 std::string BitsToText(const EngineValues& engine, int32_t bits);

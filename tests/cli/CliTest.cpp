@@ -146,7 +146,7 @@ TEST_F(CliTest, WriteNamesTheTextsItLeavesOut) {
     const std::string patch =
         dir.write("p.bex", kStart + "[STRINGS]\nGOTARMOR = two\\rlines\nQUITMSG = fine\n");
     const std::string out = dir.file("out.bex");
-    const ProcessResult r = Run({"write", patch, out});
+    const ProcessResult r = Run({"write", patch, out, "--rewrite"});
     EXPECT_EQ(1, r.status);
     EXPECT_EQ("Left out of [STRINGS]: GOTARMOR: it holds a carriage return.\n", r.err);
     EXPECT_NE(std::string::npos, ReadAll(out).find("\r\nQUITMSG = fine\r\n"));
@@ -195,7 +195,7 @@ TEST_F(CliTest, WriteCarriesTheInfoLinesAndUsesTheEnginesForm) {
     const std::string patch = dir.write("p.deh", kStart + "IWAD = /games/doom2.wad\nData WAD = /mods/x.wad\n"
                                                           "Thing 1\nBits = 7\n");
     const std::string out = dir.file("out.bex");
-    const ProcessResult r = Run({"write", patch, out, "--engine", "smallx.cfg"});
+    const ProcessResult r = Run({"write", patch, out, "--engine", "smallx.cfg", "--rewrite"});
     EXPECT_EQ(0, r.status) << r.err;
     const std::string written = ReadAll(out);
     EXPECT_NE(std::string::npos, written.find("\r\nEngine config = smallx.cfg\r\nData WAD = /mods/x.wad\r\n"
@@ -208,6 +208,15 @@ TEST_F(CliTest, WriteCarriesTheInfoLinesAndUsesTheEnginesForm) {
     const ProcessResult failed = Run({"write", patch, dir.file("no/such/folder.deh")});
     EXPECT_EQ(1, failed.status);
     EXPECT_EQ(0u, failed.err.find("Could not write the patch file ")) << failed.err;
+}
+
+TEST_F(CliTest, WriteKeepsThePatchAsItWasRead) {
+    const std::string given = kStart + "Engine config = small.cfg\nIWAD = /games/doom2.wad\n"
+                                       "# mine\nThing 1  # the player\nBits = 7\n[MUSIC]\nrunnin = messag\n";
+    const std::string out = dir.file("out.deh");
+    const ProcessResult r = Run({"write", dir.write("p.deh", given), out});
+    EXPECT_EQ(0, r.status) << r.err;
+    EXPECT_EQ(given, ReadAll(out));
 }
 
 } // namespace

@@ -478,6 +478,8 @@ TEST_P(ExtremeValues, OneEditPerEditorSavesThatEditAndEveryExtremeAsItWasRead) {
     EXPECT_EQ(expectedPars, world.program().patch.parTimes);
     const std::string saved = (world.dir.path() / (std::string("saved-") + GetParam().file)).string();
     SaveAs(world, saved);
+    // The lines passed over are saved as they were, and passed over again.
+    world.ui.expectMessage(modPatchFiles::kUnsupportedEntries, Icon::Exclamation);
     OpenPatch(world, saved, GetParam().row);
     EXPECT_TRUE(world.ui.allUsed());
     // An extended patch's [STRINGS] entry carries no length; the read leaves the old one.

@@ -302,16 +302,15 @@ TEST(ParEditor, ARealPatchsParTimesAreSavedAsTheyWereRead) {
     ClickRow(world, 58);
     EXPECT_FALSE(SaveEnabled(world));
 
-    // Each "par" line of the original, blanks and comment dropped, is written in order.
-    std::string expected = "[PARS]\r\n";
-    for (const std::string& line : SplitLines(ReadAll(original))) {
-        if (line.rfind("par ", 0) != 0) continue;
-        std::istringstream words(line.substr(0, line.find('#')));
-        std::string word, shortened;
-        while (words >> word) shortened += (shortened.empty() ? "" : " ") + word;
-        expected += shortened + "\r\n";
-    }
-    EXPECT_EQ(expected, BlockOf(SaveAs(world, world.dir.file("freedoom1.bex")), "[PARS]"));
+    // Each "par" line of the original is saved as it was, in order.
+    const auto parLines = [](const std::string& text) {
+        std::vector<std::string> lines;
+        for (const std::string& line : SplitLines(text))
+            if (line.rfind("par ", 0) == 0) lines.push_back(line);
+        return lines;
+    };
+    const auto expected = parLines(ReadAll(original));
+    EXPECT_EQ(expected, parLines(SaveAs(world, world.dir.file("freedoom1.bex"))));
 }
 
 TEST(ParEditor, ARefreshAndAClassicPatchLeaveNothingSelectedOrShown) {

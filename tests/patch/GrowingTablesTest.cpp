@@ -165,8 +165,7 @@ TEST(GrowingTables, OtherEnginesKeepTheirTablesAndPassTheSectionsOver) {
                    "[SPRITES]\n1 = ABCD\n");
         EXPECT_EQ("5: " + frame + " is outside the table\n6: entry of " + frame + ", which is passed over\n" +
                       "9: \"Alert sound\" 9999 names no sound of the table\n" +
-                      "11: unknown block \"[SPRITES]\"\n12: entry outside a block (the empty line 10 ended "
-                      "Thing 2)\n",
+                      "11: unsupported block \"[SPRITES]\"\n12: entry of [SPRITES], which is passed over\n",
                   Reasons(diagnostics));
         EXPECT_EQ(defaults, a.program.defaultTables);
         EXPECT_EQ(before, a.program.patchTables);
@@ -214,8 +213,14 @@ TEST(GrowingTables, SavingRefusesNewSpritesAndSoundsThatAreUsedButHaveNoName) {
     EXPECT_TRUE(modPatchFiles::UnnamedEntries(a.program).empty());
     EXPECT_TRUE(modPatchFiles::WritePatch(a.program, path, {"doom2.wad", std::nullopt}, false));
     const std::string text = *fileio::ReadFile(path);
-    EXPECT_NE(std::string::npos, text.find("[SPRITES]\r\n250 = NEWS\r\n")) << text;
-    EXPECT_NE(std::string::npos, text.find("[SOUNDS]\r\n701 = OUCH\r\n702 = ZAP\r\n")) << text;
+    // Saved into the patch as it was read, with its own line ends.
+    EXPECT_NE(std::string::npos, text.find("\n\n[SPRITES]\n250 = NEWS\n")) << text;
+    EXPECT_NE(std::string::npos, text.find("\n\n[SOUNDS]\n701 = OUCH\n702 = ZAP\n")) << text;
+    // A rename of one of them is made on its line.
+    a.program.patchTables.soundNames[701] = modTables::StoredSoundName("AARGH");
+    EXPECT_TRUE(modPatchFiles::WritePatch(a.program, path, {"doom2.wad", std::nullopt}, false));
+    EXPECT_EQ(std::string::npos, fileio::ReadFile(path)->find("OUCH"));
+    EXPECT_NE(std::string::npos, fileio::ReadFile(path)->find("\n[SOUNDS]\n701 = AARGH\n702 = ZAP\n"));
 }
 
 TEST(GrowingTables, DoomVersion2024ReadsIntoTheMbf21EngineAndIsWrittenBack) {

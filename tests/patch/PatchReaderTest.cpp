@@ -200,7 +200,10 @@ TEST_F(ReaderTest, NumbersOutsideTheTablesAreIgnoredAndReported) {
                      "Pointer 1 (Frame 24)\nCodep Frame = 2\n"
                      "Pointer 0 (Frame 1)\nCodep Frame = 24\n"
                      "[CODEPTR]\nFrame 24 = Chase\nFrame 3 = chase\nFrame 3 = Nothing\nPointer 3 = Chase\n"));
-    EXPECT_EQ(before, program.patchTables);
+    // Engines take a mnemonic in any case.
+    EngineTables expected = before;
+    expected.stateActions[3] = 2;
+    EXPECT_EQ(expected, program.patchTables);
     EXPECT_EQ((std::vector<std::string>{
                   "4: Thing 0 is outside the table",
                   "5: entry of Thing 0, which is passed over",
@@ -222,7 +225,6 @@ TEST_F(ReaderTest, NumbersOutsideTheTablesAreIgnoredAndReported) {
                   "21: entry of Pointer 1, which is passed over",
                   "23: Codep Frame 24 is outside the table",
                   "25: Frame 24 is outside the table",
-                  "26: unknown mnemonic \"chase\"",
                   "27: unknown mnemonic \"Nothing\"",
                   "28: unknown key \"POINTER 3\"",
               }),
@@ -260,7 +262,8 @@ TEST_F(ReaderTest, UnknownKeysBlocksAndEntriesOutsideBlocksAreReported) {
                      "[MUSIC]\nWoof bits = 1\n"
                      "Misc 0\nMonsters Ignore Each Other = 1\n"));
     EXPECT_EQ((std::vector<std::string>{"4: entry outside a block", "6: unknown key \"BLOOD COLOR\"",
-                                        "7: unknown block \"[MUSIC]\"", "8: unknown key \"WOOF BITS\"",
+                                        "7: unsupported block \"[MUSIC]\"",
+                                        "8: entry of [MUSIC], which is passed over",
                                         "10: unknown key \"MONSTERS IGNORE EACH OTHER\""}),
               Reasons());
 }

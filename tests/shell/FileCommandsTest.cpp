@@ -634,13 +634,15 @@ TEST(FileCommands, ImportTakesAHeaderlessLumpIntoTheRecommendedEngineAsANewPatch
     EXPECT_EQ(saved, p.patch.patchFileName);
     EXPECT_FALSE(p.patch.patchChanged);
 
-    // What was imported opens again as it was, and nothing is passed over.
+    // What was imported opens again as it was, the line passed over kept below the
+    // header and version lines the import added.
     const auto imported = modPatchFiles::PatchDifferences(p);
     world.files().answer(saved);
     world.answerNewFile(-1, -1);
+    world.ui.expectMessage(kPassedOver, Icon::Exclamation);
     world.trigger("FileOpen");
     EXPECT_EQ(imported, modPatchFiles::PatchDifferences(p));
-    EXPECT_EQ("", ReportText(world)) << "a read that passes nothing over shows no report";
+    EXPECT_EQ("line 8: unknown string mnemonic \"NOSUCH\"\n", ReportText(world));
 }
 
 TEST(FileCommands, AFailedImportLeavesTheCurrentPatchAsItWas) {

@@ -120,6 +120,8 @@ TEST(ShippedEngines, RealPatchesOpenAndSurviveSaveAndReopen) {
             EXPECT_TRUE(d->findChild<QComboBox*>("cmbIWADs")->currentText().endsWith(" (recommended)"));
             d->findChild<QPushButton*>("cmdAccept")->click();
         });
+        // What was passed over is saved as it was read.
+        if (c.passesOver) world.ui.expectMessage(modPatchFiles::kUnsupportedEntries, Icon::Exclamation);
         world.trigger("FileOpen");
         EXPECT_TRUE(opened == p.patchTables);
         EXPECT_EQ(copy, p.patch.patchFileName);
