@@ -130,6 +130,25 @@ void WritePatch(benchmark::State& state, const Sizes& n, bool extended) {
     state.counters["bytes"] = static_cast<double>(size);
 }
 
+// Save of a read patch with one value changed: the in-place edit of its source against
+// the editor's own layout writing the same patch.
+void SaveOneEdit(benchmark::State& state, const Sizes& n, bool extended, modPatchFiles::SaveLayout layout) {
+    auto program = ChangedEngine(n, extended);
+    const std::string& text = PatchText(n, extended);
+    if (!modPatchFiles::ReadPatchBytes(*program, text, "bench.deh"))
+        state.SkipWithError("the patch was refused");
+    program->patchTables.things[n.things / 2].hitPoints += 1;
+    size_t size = 0;
+    for (auto _ : state) {
+        const std::string saved =
+            modPatchFiles::SavedPatchBytes(*program, {"doom2.wad", std::nullopt}, layout);
+        size = saved.size();
+        benchmark::DoNotOptimize(saved.data());
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(size));
+    state.counters["bytes"] = static_cast<double>(size);
+}
+
 // Another floor for reading: walking the lines of the same bytes.
 void ScanLines(benchmark::State& state, const Sizes& n, bool extended) {
     const std::string& text = PatchText(n, extended);
@@ -166,6 +185,13 @@ void ScanLines(benchmark::State& state, const Sizes& n, bool extended) {
             benchmark::RegisterBenchmark((read + "/scan lines").c_str(), [v](benchmark::State& s) {
                 ScanLines(s, v.sizes, v.extended);
             })->Unit(benchmark::kMillisecond);
+        for (const auto& [how, layout] :
+             {std::pair{"in place", modPatchFiles::SaveLayout::Source},
+              std::pair{"in the editor's layout", modPatchFiles::SaveLayout::Own}})
+            benchmark::RegisterBenchmark(
+                (std::string("Patch/save one edit ") + how + " " + v.name).c_str(),
+                [v, layout = layout](benchmark::State& s) { SaveOneEdit(s, v.sizes, v.extended, layout); })
+                ->Unit(benchmark::kMillisecond);
         bench::WithCopy(
             std::string("Patch/write ") + v.name,
             [v](benchmark::State& s) { WritePatch(s, v.sizes, v.extended); },

@@ -6,6 +6,7 @@
 #include "core/modUtil.h"
 #include "engine/EngineConfig.h"
 #include "engine/TableFile.h"
+#include "patch/PatchChange.h"
 #include "patch/PatchDump.h"
 #include "patch/modPatchFiles.h"
 #include "program/Program.h"
@@ -36,6 +37,9 @@ const char* kToolHelp =
     "  write PATCH OUT [--engine CFG] [--import] [--rewrite]\n"
     "                                   read a patch and save it to OUT as the editor\n"
     "                                   saves it\n"
+    "  set PATCH OUT CHANGE... [--engine CFG] [--import] [--rewrite]\n"
+    "                                   apply changes in the form dump prints and\n"
+    "                                   save the patch to OUT as write does\n"
     "\n"
     "\"zembrak3-cli COMMAND --help\" describes one command.\n"
     "Exit status: 0 success, 1 patch refused or not written, 2 usage error or no\n"
@@ -80,6 +84,14 @@ const char* kWriteHelp = "Usage: zembrak3-cli write PATCH OUT [--engine CFG] [--
                          "editor's own layout. The IWAD and data WAD lines are carried over from the patch.\n"
                          "Texts that a [STRINGS] section cannot carry are left out and named on standard\n"
                          "error, and the exit status is then 1.\n";
+
+const char* kSetHelp = "Usage: zembrak3-cli set PATCH OUT CHANGE... [--engine CFG] [--import] [--rewrite]\n"
+                       "\n"
+                       "Reads the patch, applies each CHANGE and saves the patch to OUT as write does. A\n"
+                       "CHANGE is one line as dump prints it: table, number, field and value, separated\n"
+                       "by tabs (texts escaped). \"-\" reads such lines from standard input, one per line,\n"
+                       "so that \"dump | filter | set\" works. A change that names no field or is out of\n"
+                       "range is named on standard error with the reason, and nothing is written.\n";
 
 struct Arguments {
     std::vector<std::string> positional;
@@ -237,16 +249,9 @@ int Dump(Program& program, const std::vector<std::string>& argv) {
     return kExitOk;
 }
 
-int Write(Program& program, const std::vector<std::string>& argv) {
-    Arguments args;
-    if (!Parse(argv, true, args, true)) return Usage(kWriteHelp);
-    if (args.help) return std::cout << kWriteHelp << kEngineOption, kExitOk;
-    if (args.positional.size() != 2) return Usage(kWriteHelp);
-
-    bool refused = false;
-    if (const auto failed = LoadAndRead(program, args, &refused, nullptr)) return *failed;
-    if (refused) return kExitRefused;
-
+// Saves the patch read from the first positional to the second, with the IWAD and
+// data WAD lines it had.
+int SaveAs(Program& program, const Arguments& args) {
     const std::map<std::string, std::string> probe = modPatchFiles::ProbePatchHeader(args.positional[0]);
     modPatchFiles::PatchInfoLines info;
     if (const auto iwad = probe.find("iwad"); iwad != probe.end()) info.iwad = iwad->second;
@@ -258,6 +263,51 @@ int Write(Program& program, const std::vector<std::string>& argv) {
     return leftOut.empty() ? kExitOk : kExitRefused;
 }
 
+int Write(Program& program, const std::vector<std::string>& argv) {
+    Arguments args;
+    if (!Parse(argv, true, args, true)) return Usage(kWriteHelp);
+    if (args.help) return std::cout << kWriteHelp << kEngineOption, kExitOk;
+    if (args.positional.size() != 2) return Usage(kWriteHelp);
+
+    bool refused = false;
+    if (const auto failed = LoadAndRead(program, args, &refused, nullptr)) return *failed;
+    if (refused) return kExitRefused;
+
+    return SaveAs(program, args);
+}
+
+int Set(Program& program, const std::vector<std::string>& argv) {
+    Arguments args;
+    if (!Parse(argv, true, args, true)) return Usage(kSetHelp);
+    if (args.help) return std::cout << kSetHelp << kEngineOption, kExitOk;
+    if (args.positional.size() < 3) return Usage(kSetHelp);
+
+    std::vector<std::string> changes;
+    for (size_t i = 2; i < args.positional.size(); ++i) {
+        if (args.positional[i] != "-") {
+            changes.push_back(args.positional[i]);
+            continue;
+        }
+        for (std::string line; std::getline(std::cin, line);) {
+            if (!line.empty() && line.back() == '\r') line.pop_back();
+            if (!line.empty()) changes.push_back(line);
+        }
+    }
+    bool refused = false;
+    if (const auto failed = LoadAndRead(program, args, &refused, nullptr)) return *failed;
+    if (refused) return kExitRefused;
+    bool allApplied = true;
+    for (const std::string& change : changes) {
+        const std::string problem = modPatchFiles::ApplyChange(program, change);
+        if (problem.empty()) continue;
+        std::cerr << "Refused: " << change << ": " << problem << ".\n";
+        allApplied = false;
+    }
+    if (!allApplied) return kExitRefused;
+    program.patch.patchChanged = true;
+    return SaveAs(program, args);
+}
+
 int Run(Program& program, int argc, const char* const* argv) {
     if (argc < 2) return Usage(kToolHelp);
     const std::string command = argv[1];
@@ -267,6 +317,7 @@ int Run(Program& program, int argc, const char* const* argv) {
     if (command == "check") return Check(program, args);
     if (command == "dump") return Dump(program, args);
     if (command == "write") return Write(program, args);
+    if (command == "set") return Set(program, args);
     std::cerr << "Unknown command " << command << ".\n\n";
     return Usage(kToolHelp);
 }

@@ -66,6 +66,7 @@ QString DuplicateDialog::Describe(const QString& source, const QString& what,
                     .arg(needed)
                     .arg(needed == 1 ? "" : "s")
                     .arg(Ranges(states.originals), Ranges(states.copies));
+    if (states.added > 0) text += QString(" %1 of them are new states after the last.").arg(states.added);
     if (!states.kept.empty())
         text += QString("\n\nShared with other things or weapons, and kept pointing at the original: %1.")
                     .arg(Ranges(states.kept));

@@ -407,7 +407,7 @@ void frmEditStates::listAddedStates() {
         if (filterMode_ == AllStates) {
             std::vector<int32_t> all(count);
             for (size_t s = 0; s < count; ++s) all[s] = static_cast<int32_t>(s);
-            listed_->setListedStates(std::move(all));
+            listStates(std::move(all));
         }
     }
     if (filterMode_ != AllStates) return recollectStates();

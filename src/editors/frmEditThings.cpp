@@ -418,19 +418,20 @@ QString frmEditThings::thingTitle(int32_t thing) const {
     const auto& names = program_.patchTables.thingNames;
     const QString name = static_cast<size_t>(thing) < names.size()
                              ? latin1::toQt(names[static_cast<size_t>(thing)])
-                             : QString();
+                             : QString("new"); // the duplicate adds it
     return QString("Thing %1 (%2)").arg(thing + 1).arg(name);
 }
 
 void frmEditThings::duplicate() {
     if (!record()) return;
     const stateChain::Links links(program_.engine);
-    const stateChain::ThingDuplicate plan =
-        stateChain::PlanThingDuplicate(program_.patchTables, program_.defaultTables, links, currentThing_);
+    const stateChain::ThingDuplicate plan = stateChain::PlanThingDuplicate(
+        program_.patchTables, program_.defaultTables, links, currentThing_, program_.engine.growingTables);
     DuplicateDialog dialog(this, thingTitle(currentThing_),
                            plan.target >= 0 ? thingTitle(plan.target) : QString(), plan.states);
-    if (dialog.exec() != QDialog::Accepted || !plan.possible()) return;
+    if (dialog.exec() != QDialog::Accepted || !stateChain::GrowFor(program_, plan)) return;
     stateChain::ApplyThingDuplicate(program_.patchTables, links, plan);
+    listAddedThings();
     stored(PatchTable::States, -1);
     stored(PatchTable::Things, plan.target);
     cmbThingNames->setCurrentIndex(plan.target);

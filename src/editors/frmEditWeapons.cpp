@@ -1,11 +1,14 @@
 #include "editors/frmEditWeapons.h"
 
+#include "core/modParse.h"
 #include "editors/ClipboardKeys.h"
+#include "editors/DuplicateDialog.h"
 #include "editors/EditorFields.h"
 #include "editors/FlagTree.h"
 #include "editors/NameLabel.h"
 #include "editors/SearchBox.h"
 #include "engine/Flags.h"
+#include "engine/StateChain.h"
 #include "program/Program.h"
 #include "shell/Latin1.h"
 
@@ -75,6 +78,9 @@ frmEditWeapons::frmEditWeapons(Program& program, frmMain& main, EditorLinks& lin
 
     cmdRename = makeButton("cmdRename", "Re&name", "Rename this weapon", [this] { rename(); });
     cmdRestore = makeButton("cmdRestore", "&Restore", "Restore the current weapon", [this] { restore(); });
+    cmdDuplicate = makeButton("cmdDuplicate", "&Duplicate...",
+                              "Copy this weapon and its states onto a weapon, the states into free states",
+                              [this] { duplicate(); });
 
     buildLayout();
     editors::AddCopyPaste(
@@ -124,6 +130,7 @@ void frmEditWeapons::buildLayout() {
     buttons->addStretch(1);
     buttons->addWidget(cmdRename);
     buttons->addWidget(cmdRestore);
+    buttons->addWidget(cmdDuplicate);
 
     auto* right = new QVBoxLayout;
     right->addWidget(properties, 1);
@@ -147,6 +154,7 @@ void frmEditWeapons::buildLayout() {
     }
     next(cmdRename);
     next(cmdRestore);
+    next(cmdDuplicate);
 }
 
 WeaponRecord* frmEditWeapons::record() {
@@ -221,6 +229,34 @@ void frmEditWeapons::updateForm() {
             weapon->ammoPerShot == kUnsetValue ? QString() : QString::number(weapon->ammoPerShot));
         mbf21_->trvWeaponFlags->showBits(weapon->mbf21Bits);
     }
+}
+
+void frmEditWeapons::duplicate() {
+    const auto& names = program_.patchTables.weaponNames;
+    if (currentWeapon_ < 0 || static_cast<size_t>(currentWeapon_) >= names.size()) return;
+    const auto title = [&names](int32_t weapon) {
+        return QString("Weapon %1 (%2)").arg(weapon).arg(latin1::toQt(names[static_cast<size_t>(weapon)]));
+    };
+    const std::optional<std::string> typed = program_.ui->input(
+        "Copy " + latin1::fromQt(title(currentWeapon_)) + " and its states onto weapon number:", "Duplicate",
+        std::to_string(currentWeapon_));
+    if (!typed || typed->find_first_of("0123456789") == std::string::npos) return;
+    const int32_t target = modParse::LeadingInt32(*typed);
+    if (target < 0 || static_cast<size_t>(target) >= names.size()) {
+        program_.ui->message("There is no weapon " + std::to_string(target) + ".", Icon::Exclamation,
+                             Buttons::OK);
+        return;
+    }
+    const stateChain::Links links(program_.engine);
+    const stateChain::WeaponDuplicate plan =
+        stateChain::PlanWeaponDuplicate(program_.patchTables, links, currentWeapon_, target);
+    DuplicateDialog dialog(this, title(currentWeapon_), title(target), plan.states);
+    if (dialog.exec() != QDialog::Accepted || !plan.possible()) return;
+    stateChain::ApplyWeaponDuplicate(program_.patchTables, links, plan);
+    stored(PatchTable::States, -1);
+    stored(PatchTable::Weapons, target);
+    lstWeapons->setCurrentRow(target);
+    updateForm();
 }
 
 void frmEditWeapons::rename() {

@@ -53,6 +53,8 @@ private:
     void showAmmoType(int32_t ammoType);
     void ammoTypeChosen(int row);
     void rename();
+    // Copies the weapon and its states onto the weapon the user names.
+    void duplicate();
     void restore();
 
     // The MBF21 controls exist while the engine has the MBF21 fields.
@@ -69,6 +71,7 @@ private:
     std::array<LinkedField, 5> stateFields_{};
     QPushButton* cmdRename;
     QPushButton* cmdRestore;
+    QPushButton* cmdDuplicate;
     QVBoxLayout* right_ = nullptr;
 
     struct Mbf21Panel {

@@ -1,6 +1,8 @@
 #include "engine/StateChain.h"
 
 #include "core/modParse.h"
+#include "engine/EngineState.h"
+#include "engine/TableGrowth.h"
 
 #include <algorithm>
 
@@ -135,7 +137,7 @@ int32_t ChainCopy::relinked(int32_t state) const {
 }
 
 ChainCopy PlanCopy(const EngineTables& tables, const Links& links, std::span<const int32_t> seeds,
-                   std::span<const int32_t> ownThings, std::span<const int32_t> ownWeapons) {
+                   std::span<const int32_t> ownThings, std::span<const int32_t> ownWeapons, bool grows) {
     // What the other things and weapons reach stays shared.
     std::vector<int32_t> otherSeeds;
     for (size_t t = 0; t < tables.things.size(); ++t)
@@ -156,6 +158,14 @@ ChainCopy PlanCopy(const EngineTables& tables, const Links& links, std::span<con
     copy.available = free.size();
     free.resize(std::min(free.size(), copy.originals.size()));
     copy.copies = std::move(free);
+    if (grows) {
+        const auto room = static_cast<size_t>(
+            std::max<int64_t>(0, modTables::kMaxGrownEntries - static_cast<int64_t>(tables.states.size())));
+        copy.available += room;
+        for (size_t next = tables.states.size();
+             copy.copies.size() < copy.originals.size() && copy.added < room; ++next, ++copy.added)
+            copy.copies.push_back(static_cast<int32_t>(next));
+    }
     return copy;
 }
 
@@ -195,18 +205,32 @@ int32_t FreeThing(const EngineTables& patch, const EngineTables& defaults) {
 }
 
 ThingDuplicate PlanThingDuplicate(const EngineTables& patch, const EngineTables& defaults, const Links& links,
-                                  int32_t thing) {
+                                  int32_t thing, bool grows) {
     ThingDuplicate plan;
     if (thing < 0 || static_cast<size_t>(thing) >= patch.things.size()) return plan;
     plan.source = thing;
     plan.target = FreeThing(patch, defaults);
+    if (plan.target < 0 && grows && static_cast<int64_t>(patch.things.size()) < modTables::kMaxGrownEntries) {
+        plan.target = static_cast<int32_t>(patch.things.size());
+        plan.newThing = true;
+    }
     const std::vector<int32_t> own{thing};
-    plan.states = PlanCopy(patch, links, ThingSeeds(patch.things[static_cast<size_t>(thing)]), own, {});
+    plan.states =
+        PlanCopy(patch, links, ThingSeeds(patch.things[static_cast<size_t>(thing)]), own, {}, grows);
     return plan;
+}
+
+bool GrowFor(EngineState& program, const ThingDuplicate& plan) {
+    if (!plan.possible()) return false;
+    if (!modTables::EnsureEntry(program, Refers::Thing, plan.target)) return false;
+    const auto last = std::max_element(plan.states.copies.begin(), plan.states.copies.end());
+    return last == plan.states.copies.end() || modTables::EnsureEntry(program, Refers::State, *last);
 }
 
 void ApplyThingDuplicate(EngineTables& tables, const Links& links, const ThingDuplicate& plan) {
     if (!plan.possible() || static_cast<size_t>(plan.target) >= tables.things.size()) return;
+    for (const int32_t s : plan.states.copies)
+        if (static_cast<size_t>(s) >= tables.states.size()) return; // GrowFor first
     ApplyCopy(tables, links, plan.states);
     ThingRecord thing = tables.things[static_cast<size_t>(plan.source)];
     for (const auto field : kThingStateFields) thing.*field = plan.states.relinked(thing.*field);

@@ -12,6 +12,8 @@
 #include <unordered_map>
 #include <vector>
 
+struct EngineState;
+
 namespace stateChain {
 
 // The state fields of a thing and of a weapon, in the order a chain is collected.
@@ -69,7 +71,8 @@ struct ChainCopy {
     // States outside the copy that its links keep pointing at (shared with another thing
     // or weapon), ascending; state 0 is not listed.
     std::vector<int32_t> kept;
-    size_t available = 0; // free states there were
+    size_t available = 0; // free states there were, new ones of a growing table included
+    size_t added = 0;     // copies that go to new states at the table's end
     bool enough() const { return copies.size() == originals.size(); }
     // Where a link to `state` points in the copy.
     int32_t relinked(int32_t state) const;
@@ -78,8 +81,11 @@ struct ChainCopy {
 // Plans the copy of every state that `seeds` reach, except state 0 and the states the
 // other things and weapons (all but those listed) also reach, which stay shared. Copies
 // go to the spare states in ascending order; without enough, `copies` stays short.
+// With `grows` (an engine whose tables grow), what the spare states lack goes to new
+// states after the last.
 ChainCopy PlanCopy(const EngineTables& tables, const Links& links, std::span<const int32_t> seeds,
-                   std::span<const int32_t> ownThings, std::span<const int32_t> ownWeapons);
+                   std::span<const int32_t> ownThings, std::span<const int32_t> ownWeapons,
+                   bool grows = false);
 // Writes the planned copies with their next states and Args relinked; the planned
 // actions go with them. Nothing happens unless the plan has enough states.
 void ApplyCopy(EngineTables& tables, const Links& links, const ChainCopy& copy);
@@ -92,11 +98,16 @@ int32_t FreeThing(const EngineTables& patch, const EngineTables& defaults);
 
 struct ThingDuplicate {
     int32_t source = -1, target = -1; // table indexes
+    bool newThing = false;            // the target is added at the table's end
     ChainCopy states;
     bool possible() const { return target >= 0 && states.enough(); }
 };
+// With `grows`, a thing table without a spare slot takes a new thing.
 ThingDuplicate PlanThingDuplicate(const EngineTables& patch, const EngineTables& defaults, const Links& links,
-                                  int32_t thing);
+                                  int32_t thing, bool grows = false);
+// Makes the new entries a plan uses, in the default and the patch tables; false when
+// the tables cannot take them.
+bool GrowFor(EngineState& program, const ThingDuplicate& plan);
 // Copies the thing and its states; its state fields point at the copies. Nothing happens
 // unless the plan is possible.
 void ApplyThingDuplicate(EngineTables& tables, const Links& links, const ThingDuplicate& plan);

@@ -43,6 +43,7 @@ TEST_F(CliTest, HelpDescribesTheToolAndEachCommand) {
         {{"check", "--help"}, "Usage: zembrak3-cli check PATCH"},
         {{"dump", "-h"}, "Usage: zembrak3-cli dump PATCH"},
         {{"write", "--help"}, "Usage: zembrak3-cli write PATCH OUT"},
+        {{"set", "--help"}, "Usage: zembrak3-cli set PATCH OUT CHANGE"},
     };
     for (const auto& c : cases) {
         const ProcessResult r = Run(c.args);
@@ -208,6 +209,43 @@ TEST_F(CliTest, WriteCarriesTheInfoLinesAndUsesTheEnginesForm) {
     const ProcessResult failed = Run({"write", patch, dir.file("no/such/folder.deh")});
     EXPECT_EQ(1, failed.status);
     EXPECT_EQ(0u, failed.err.find("Could not write the patch file ")) << failed.err;
+}
+
+TEST_F(CliTest, SetAppliesDumpLinesAndSavesOnlyTheirLines) {
+    const std::string start = kStart + "Engine config = small.cfg\nIWAD = /games/doom2.wad\n";
+    const std::string given = start + "# mine\nThing 2 (Gunner)\nHit points = 5 # weak\n";
+    const std::string patch = dir.write("p.deh", given);
+    const std::string out = dir.file("out.deh");
+    ProcessResult r = Run({"set", patch, out, "thing\t2\tHit points\t70", "misc\t0\tMax Health\t300"});
+    EXPECT_EQ(0, r.status) << r.err;
+    EXPECT_EQ(start + "# mine\nThing 2 (Gunner)\nHit points = 70 # weak\n\nMisc 0\nMax Health = 300\n",
+              ReadAll(out));
+
+    // dump | filter | set: the listing's own lines, edited, from standard input.
+    r = RunProcess({"/bin/sh", "-c",
+                    "'" + tool + "' dump '" + patch + "' | sed 's/\tname\tGunner/\tname\tRifleman/' | '" +
+                        tool + "' set '" + patch + "' '" + out + "' -"},
+                   dir.folder());
+    EXPECT_EQ(0, r.status) << r.err;
+    EXPECT_EQ(start + "# mine\nThing 2 (Rifleman)\nHit points = 5 # weak\n", ReadAll(out));
+
+    const struct {
+        const char* change;
+        const char* reason;
+    } refused[] = {
+        {"thing\t99\tHit points\t1", "there is no thing 99"},
+        {"thing\t2\tHit pointz\t1", "no field Hit pointz"},
+        {"thing\t2\tHit points\tmany", "the value is not a whole number"},
+        {"thing\t2\tHit points", "a change is table, number, field and value, separated by tabs"},
+        {"frame\t1\tDuration\t1", "no table frame"},
+    };
+    for (const auto& c : refused) {
+        const std::string none = dir.file("none.deh");
+        r = Run({"set", patch, none, "state\t1\tDuration\t9", c.change});
+        EXPECT_EQ(1, r.status) << c.change;
+        EXPECT_EQ(std::string("Refused: ") + c.change + ": " + c.reason + ".\n", r.err);
+        EXPECT_FALSE(std::filesystem::exists(none)) << c.change;
+    }
 }
 
 TEST_F(CliTest, WriteKeepsThePatchAsItWasRead) {

@@ -24,6 +24,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QListView>
+#include <QListWidget>
 #include <QPushButton>
 #include <QTableView>
 #include <QTreeView>
@@ -264,6 +265,45 @@ TEST(Duplicate, WithoutAFreeThingOnlyCancelIsOfferedAndNothingIsStored) {
     EXPECT_TRUE(world.modals.done());
     EXPECT_EQ(before, world.program().patchTables);
     EXPECT_FALSE(SaveEnabled(world));
+}
+
+TEST(Duplicate, AWeaponAndItsStatesGoOntoTheWeaponNamed) {
+    ShellWorld world(true);
+    StartWithNewPatch(world, kMbf21Row);
+    world.trigger("ViewWeaponEditor");
+    auto* editor = world.app->weaponEditor();
+    editor->findChild<QListWidget*>("lstWeapons")->setCurrentRow(1); // the pistol
+    const EngineTables before = world.program().patchTables;
+    const auto& names = before.weaponNames;
+    const std::string prompt = "Copy Weapon 1 (" + names[1] + ") and its states onto weapon number:";
+    // Cancelled at the question, then at the dialog: nothing stored.
+    world.ui.expectInput(prompt, std::nullopt, "Duplicate", "1");
+    QTest::mouseClick(Find<QPushButton>(editor, "cmdDuplicate"), Qt::LeftButton);
+    world.ui.expectInput(prompt, "3", "Duplicate", "1");
+    world.modals.on<DuplicateDialog>(
+        [](DuplicateDialog* d) { QTest::mouseClick(Find<QPushButton>(d, "cmdCancel"), Qt::LeftButton); });
+    QTest::mouseClick(Find<QPushButton>(editor, "cmdDuplicate"), Qt::LeftButton);
+    EXPECT_EQ(before, world.program().patchTables);
+    EXPECT_FALSE(SaveEnabled(world));
+
+    world.ui.expectInput(prompt, "3", "Duplicate", "1");
+    world.modals.on<DuplicateDialog>(
+        [](DuplicateDialog* d) { QTest::mouseClick(Find<QPushButton>(d, "cmdDuplicate"), Qt::LeftButton); });
+    QTest::mouseClick(Find<QPushButton>(editor, "cmdDuplicate"), Qt::LeftButton);
+    world.ui.verify();
+    EXPECT_TRUE(world.modals.done());
+    const EngineTables& t = world.program().patchTables;
+    const WeaponRecord& copy = t.weapons[3];
+    EXPECT_EQ(before.weapons[1].ammoType, copy.ammoType);
+    for (const auto field : stateChain::kWeaponStateFields) {
+        const auto from = static_cast<size_t>(before.weapons[1].*field),
+                   to = static_cast<size_t>(copy.*field);
+        EXPECT_GE(to, 1076u); // a free state
+        EXPECT_EQ(before.states[from].duration, t.states[to].duration);
+        EXPECT_EQ(before.stateActions[from], t.stateActions[to]);
+    }
+    EXPECT_EQ(before.weapons[1], t.weapons[1]);
+    EXPECT_TRUE(SaveEnabled(world));
 }
 
 TEST(Duplicate, TheDialogTextNamesRangesAndSharedStates) {

@@ -17,7 +17,7 @@ constexpr int32_t kImp = 11; // MT_TROOP, "Thing 12"
 constexpr int32_t kImpFirstState = 442, kImpLastState = 474, kImpCorpse = 461;
 // MBF21: the first spare thing (past the reserved rows) and the first free state.
 constexpr int32_t kFirstSpareThing = 150, kFirstSpareState = 1076; // MT_EXTRA00
-constexpr int32_t kAJumpIfHealthBelow = 98; // MBF21: Args1 is the state it goes to
+constexpr int32_t kAJumpIfHealthBelow = 98;                        // MBF21: Args1 is the state it goes to
 
 struct Loaded {
     SilentUserInterface ui;
@@ -219,6 +219,37 @@ TEST(StateChain, StoresNothingWithoutASpareThingOrEnoughFreeStates) {
     EXPECT_FALSE(plan.possible());
     stateChain::ApplyThingDuplicate(t, l.links, plan);
     EXPECT_EQ(before, t);
+}
+
+TEST(StateChain, AGrowingEngineTakesNewThingsAndStatesWhenTheSparesAreUsedUp) {
+    Loaded l("mbf21.cfg");
+    ASSERT_TRUE(l.program.engine.growingTables);
+    EngineTables& t = l.tables();
+    for (size_t thing = kFirstSpareThing; thing < t.things.size(); ++thing) t.things[thing].hitPoints = 1;
+    std::vector<int32_t> taken = stateChain::SpareStates(t, l.links);
+    for (size_t n = 0; n < taken.size(); ++n)
+        t.states[static_cast<size_t>(taken[n])].nextFrame = taken[(n + 1) % taken.size()];
+    const int32_t things = static_cast<int32_t>(t.things.size()),
+                  states = static_cast<int32_t>(t.states.size());
+    const EngineTables before = t;
+
+    EXPECT_FALSE(stateChain::PlanThingDuplicate(t, l.program.defaultTables, l.links, kImp).possible());
+    const auto plan = stateChain::PlanThingDuplicate(t, l.program.defaultTables, l.links, kImp, true);
+    ASSERT_TRUE(plan.possible());
+    EXPECT_TRUE(plan.newThing);
+    EXPECT_EQ(things, plan.target);
+    EXPECT_EQ(plan.states.originals.size(), plan.states.added);
+    EXPECT_EQ(Range(states, states + static_cast<int32_t>(plan.states.originals.size()) - 1),
+              plan.states.copies);
+    EXPECT_EQ(before, t); // planned, nothing grown yet
+
+    ASSERT_TRUE(stateChain::GrowFor(l.program, plan));
+    EXPECT_EQ(static_cast<size_t>(things) + 1, t.things.size());
+    EXPECT_EQ(t.states.size(), l.program.defaultTables.states.size());
+    stateChain::ApplyThingDuplicate(t, l.links, plan);
+    ExpectFaithfulCopy(before, t, plan.states);
+    EXPECT_EQ(plan.states.relinked(before.things[kImp].firstMovingFrame),
+              t.things[static_cast<size_t>(things)].firstMovingFrame);
 }
 
 TEST(StateChain, DuplicatesAWeaponsStatesOntoAnotherWeapon) {
