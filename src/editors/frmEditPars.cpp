@@ -1,5 +1,6 @@
 #include "editors/frmEditPars.h"
 
+#include "editors/ClipboardKeys.h"
 #include "editors/EditorFields.h"
 #include "patch/modPatchFiles.h"
 #include "program/Program.h"
@@ -80,6 +81,19 @@ frmEditPars::frmEditPars(Program& program, frmMain& main, EditorLinks& links)
 
     buildLayout();
     SetParFieldsEnabled(false);
+    editors::AddCopyPaste(
+        this, program_, modPatchFiles::EntryKind::Pars,
+        [this] { return selectedRow() >= 0 ? std::vector<int32_t>{selectedRow()} : std::vector<int32_t>{}; },
+        [this] {
+            const int32_t row = selectedRow();
+            if (QTreeWidgetItem* item = lvwPars->topLevelItem(row)) {
+                const QStringList texts = RowTexts(program_.patch.parTimes[static_cast<size_t>(row)]);
+                for (int column = 0; column < texts.size(); ++column) item->setText(column, texts[column]);
+            }
+            ShowSelectedPar();
+            UpdateMapTitle();
+            stored(row);
+        });
     loaded(lvwPars);
 }
 

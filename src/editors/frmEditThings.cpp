@@ -157,6 +157,11 @@ frmEditThings::frmEditThings(Program& program, frmMain& main, EditorLinks& links
     for (const LinkedNumber& f : kStateFields) cmbPreviewChain->addItem(f.label);
     connect(cmbPreviewChain, &QComboBox::activated, this, [this] { showPreview(); });
     preview_ = new StatePreview(program_, picThing, this);
+    // A typed state field shows in the still preview at once.
+    for (const LinkedField& linked : stateFields_)
+        connect(linked.field, &QLineEdit::textChanged, this, [this] {
+            if (!updating() && !preview_->playing()) showPreview();
+        });
 
     // The search narrows the drop-down; things are numbered from 1.
     txtSearch = new SearchBox("txtSearch", this);

@@ -51,6 +51,8 @@ void CopyEntry(const EngineTables& source, EngineTables& target, EntryKind kind,
     case EntryKind::Strings:
         target.strings[t] = source.strings[f];
         break;
+    case EntryKind::Pars:
+        break; // the patch values hold them
     }
 }
 
@@ -68,6 +70,8 @@ size_t EntryCount(const EngineTables& tables, EntryKind kind) {
         return tables.ammo.size();
     case EntryKind::Strings:
         return tables.strings.size();
+    case EntryKind::Pars:
+        return 0;
     }
     return 0;
 }
@@ -130,6 +134,8 @@ bool MergeEntry(const EngineState& read, EngineTables& target, EntryKind kind, i
             into->strings[t].length = static_cast<int32_t>(r.strings[f].text.size());
         }
         return true;
+    case EntryKind::Pars:
+        return false;
     }
     return false;
 }
@@ -148,6 +154,8 @@ const char* KindName(EntryKind kind) {
         return "ammo entries";
     case EntryKind::Strings:
         return "strings";
+    case EntryKind::Pars:
+        return "par times";
     }
     return "entries";
 }
@@ -156,6 +164,15 @@ const char* KindName(EntryKind kind) {
 
 std::string EntriesText(const EngineState& program, EntryKind kind, std::span<const int32_t> indexes) {
     Scratch scratch(program);
+    if (kind == EntryKind::Pars) {
+        PatchValues& pars = scratch.state.patch;
+        pars.parTimes.clear();
+        for (const int32_t i : indexes)
+            if (i < program.patch.parCount && Inside(program.patch.parTimes.size(), i))
+                pars.parTimes.push_back(program.patch.parTimes[static_cast<size_t>(i)]);
+        pars.parCount = static_cast<int32_t>(pars.parTimes.size());
+        if (pars.parTimes.empty()) pars.parTimes.push_back({});
+    }
     EngineTables& tables = scratch.state.patchTables;
     const size_t count = std::min(EntryCount(program.patchTables, kind), EntryCount(tables, kind));
     for (const int32_t i : indexes)
@@ -178,6 +195,28 @@ PasteResult PasteEntries(EngineState& program, EntryKind kind, std::span<const i
                                          [](const PatchDiagnostic& d) { return !d.passedOver; }),
                           result.problems.end());
     if (!result.problems.empty()) return result;
+    if (kind == EntryKind::Pars) {
+        const PatchValues& read = scratch.state.patch;
+        const size_t pars = std::min(static_cast<size_t>(std::max(read.parCount, 0)), read.parTimes.size());
+        if (pars == 0) {
+            result.refusal = "The clipboard sets no par times.";
+            return result;
+        }
+        if (pars != targets.size()) {
+            result.refusal = "The clipboard sets " + std::to_string(pars) + " par times, and " +
+                             std::to_string(targets.size()) + " are selected to take them.";
+            return result;
+        }
+        for (const int32_t t : targets)
+            if (t >= program.patch.parCount || !Inside(program.patch.parTimes.size(), t)) {
+                result.refusal = "Par time " + std::to_string(t) + " does not exist.";
+                return result;
+            }
+        for (size_t n = 0; n < pars; ++n)
+            program.patch.parTimes[static_cast<size_t>(targets[n])] = read.parTimes[n];
+        result.stored = true;
+        return result;
+    }
     const size_t count =
         std::min(EntryCount(scratch.state.patchTables, kind), EntryCount(program.patchTables, kind));
     std::vector<int32_t> sources;

@@ -14,7 +14,8 @@ struct EngineState;
 
 namespace modPatchFiles {
 
-enum class EntryKind { Things, States, Sounds, Weapons, Ammo, Strings };
+// Pars are the par time slots of the patch, in their order.
+enum class EntryKind { Things, States, Sounds, Weapons, Ammo, Strings, Pars };
 
 // The blocks that set entries `indexes` of `kind` to what the patch tables hold, as
 // the writer writes them, without the patch's header and information lines. An entry

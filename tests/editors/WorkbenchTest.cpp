@@ -405,6 +405,10 @@ TEST(ThingPreview, ShowsTheSpawnStateAndPlaysTheChosenChain) {
     for (const stateChain::Step& step : stateChain::PlaySequence(world.program().patchTables, 444, 9))
         expected.emplace_back(step.state, step.tics);
     EXPECT_EQ(expected, Played(preview, 9));
+    // A typed state field shows at once.
+    QTest::mouseClick(Find<QPushButton>(&editor, "cmdStop"), Qt::LeftButton);
+    TypeInto(Find<QLineEdit>(&editor, "txtMoveStateN"), "446");
+    EXPECT_EQ(446, preview.shownState());
     // Another thing plays the same chain of its own.
     Find<QComboBox>(&editor, "cmbThingNames")->setCurrentIndex(1);
     EXPECT_FALSE(preview.playing());

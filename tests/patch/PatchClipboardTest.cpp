@@ -55,6 +55,8 @@ void PutBack(EngineTables& t, const EngineTables& before, EntryKind kind, int32_
     case EntryKind::Strings:
         t.strings[i] = before.strings[i];
         break;
+    case EntryKind::Pars:
+        break; // not in the tables
     }
 }
 
@@ -117,6 +119,23 @@ TEST(PatchClipboard, EachKindCopiesAsItsBlockAndPastesOntoAnotherEntry) {
         PutBack(after, before, c.kind, c.to);
         EXPECT_EQ(before, after);
     }
+}
+
+TEST(PatchClipboard, AParTimeCopiesAsItsLineAndPastesOntoAnotherSlot) {
+    Loaded l("boom202.cfg");
+    PatchValues& p = l.program.patch;
+    p.parTimes = {{1, 2, 45}, {0, 7, 120}};
+    p.parCount = 2;
+    const int32_t first[] = {0}, second[] = {1};
+    const std::string text = EntriesText(l.program, EntryKind::Pars, first);
+    EXPECT_EQ("[PARS]\r\npar 1 2 45\r\n\r\n", text.substr(0, text.find("\r\n\r\n") + 4));
+    ASSERT_TRUE(PasteEntries(l.program, EntryKind::Pars, second, text).stored);
+    EXPECT_EQ((std::vector<ParRecord>{{1, 2, 45}, {1, 2, 45}}), p.parTimes);
+    // A slot that does not exist, and a text without pars, store nothing.
+    const int32_t third[] = {2};
+    EXPECT_FALSE(PasteEntries(l.program, EntryKind::Pars, third, text).stored);
+    EXPECT_FALSE(PasteEntries(l.program, EntryKind::Pars, second, "Thing 1\nHit points = 3\n").stored);
+    EXPECT_EQ(2, p.parCount);
 }
 
 TEST(PatchClipboard, ThreeStatesPasteOntoThreeOthersInOrder) {
