@@ -1,6 +1,9 @@
 #include "BenchSupport.h"
 
 #include "core/FileIO.h"
+#include "engine/EngineConfig.h"
+#include "engine/TableFile.h"
+#include "program/Program.h"
 
 #include <cstring>
 
@@ -33,6 +36,17 @@ std::string ProgramFile(const std::string& relative) {
 std::string FileBytes(const std::string& path) {
     if (path.empty()) return {};
     return fileio::ReadFile(path).value_or(std::string());
+}
+
+std::unique_ptr<Program> LoadedEngine(const std::string& file) {
+    static SilentUserInterface ui;
+    auto program = std::make_unique<Program>(ui);
+    program->programFolder = std::string(Z3_PROGRAM_DIR) + fileio::kSeparator;
+    const std::string path = ProgramFile(std::string("config") + fileio::kSeparator + file);
+    if (path.empty() || !modTables::LoadEngineConfiguration(*program, path) ||
+        !modTables::LoadEngineTable(*program))
+        return nullptr;
+    return program;
 }
 
 } // namespace bench

@@ -5,7 +5,10 @@
 #include <benchmark/benchmark.h>
 
 #include <functional>
+#include <memory>
 #include <string>
+
+struct Program;
 
 namespace bench {
 
@@ -21,6 +24,9 @@ void CopyBytes(benchmark::State& state, const std::string& bytes);
 
 // A file beside the program (programFolder + relative path), or "" when absent.
 std::string ProgramFile(const std::string& relative);
+// A program with the shipped engine configuration `file` and its tables loaded (the
+// messages go nowhere); null when they cannot be loaded.
+std::unique_ptr<Program> LoadedEngine(const std::string& file);
 // The whole file, or "" when it cannot be read.
 std::string FileBytes(const std::string& path);
 

@@ -20,14 +20,7 @@
 namespace {
 
 std::unique_ptr<Program> Mbf21() {
-    static SilentUserInterface ui;
-    auto program = std::make_unique<Program>(ui);
-    program->programFolder = std::string(Z3_PROGRAM_DIR) + fileio::kSeparator;
-    const std::string path = bench::ProgramFile(std::string("config") + fileio::kSeparator + "mbf21.cfg");
-    if (path.empty() || !modTables::LoadEngineConfiguration(*program, path) ||
-        !modTables::LoadEngineTable(*program))
-        return nullptr;
-    return program;
+    return bench::LoadedEngine("mbf21.cfg");
 }
 
 // Every state and thing changed in every field, in values engines take: each state

@@ -160,6 +160,10 @@ void Application::createForms() {
         if (about_) about_->exec();
     };
     main_->hooks.shutDown = [this] { ShutDown(); };
+    main_->hooks.historyMoved = [this](PatchTable table, int32_t index) {
+        editorLinks_.events.stored(table, index, nullptr);
+        editorLinks_.events.putBack(table, index);
+    };
 
     // The editors (frmEditThings ... frmEditPars), the property dialogs (frmPropSound,
     // frmPropString) and the selectors (frmSelectSprite, frmSelectState,

@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPointer>
+#include <QRegularExpression>
 #include <QSignalBlocker>
 #include <QTimer>
 
@@ -21,11 +22,17 @@ namespace editors {
 
 namespace {
 
-// Rewrites a field from inside its own change handler without running it again.
+int committing = 0;
+
 void Rewrite(QLineEdit* field, int32_t value) {
-    const QSignalBlocker blocker(field);
-    field->setText(QString::number(value));
-    field->setCursorPosition(static_cast<int>(field->text().size()));
+    RewriteText(field, QString::number(value));
+}
+
+// A commit rewrites every text that is not the number stored; an empty text stays
+// empty (several states share a field, and an empty one changes none of them).
+bool NeedsRewrite(const QLineEdit* field, double raw, int32_t value) {
+    return static_cast<double>(value) != raw ||
+           (committing > 0 && !field->text().isEmpty() && field->text() != QString::number(value));
 }
 
 class SelectAllFilter : public QObject {
@@ -45,6 +52,43 @@ public:
 
 } // namespace
 
+Committing::Committing() {
+    ++committing;
+}
+
+Committing::~Committing() {
+    --committing;
+}
+
+bool Committing::active() {
+    return committing > 0;
+}
+
+void RewriteText(QLineEdit* field, const QString& text) {
+    if (committing == 0 && field->hasFocus()) return;
+    if (field->text() == text) return;
+    const QSignalBlocker blocker(field);
+    field->setText(text);
+    field->setCursorPosition(static_cast<int>(field->text().size()));
+}
+
+QString StoredNote(const QString& typed, const QString& stored) {
+    const QString plain = typed.trimmed();
+    if (plain == stored) return {};
+    static const QRegularExpression whole(QStringLiteral("^[+-]?[0-9]+$"));
+    static const QRegularExpression decimal(
+        QStringLiteral("^[+-]?([0-9]+[.]?[0-9]*|[.][0-9]+)([eE][+-]?[0-9]+)?$"));
+    QString why;
+    if (whole.match(plain).hasMatch())
+        why = "is out of range";
+    else if (decimal.match(plain).hasMatch())
+        why = "is not a whole number in range";
+    else
+        why = "is not a number";
+    return "'" + typed + "' " + why + "; " + (stored.isEmpty() ? QStringLiteral("nothing") : stored) +
+           " was stored";
+}
+
 double TextValue(const QLineEdit* field) {
     return modParse::LeadingNumber(latin1::fromQt(field->text()));
 }
@@ -58,7 +102,7 @@ int32_t ClampTextValue(QLineEdit* field, int32_t minimum, int32_t maximum) {
     int32_t v = modParse::RoundToInt32(raw);
     if (v < minimum) v = minimum;
     if (v > maximum) v = maximum;
-    if (static_cast<double>(v) != raw) Rewrite(field, v);
+    if (NeedsRewrite(field, raw, v)) Rewrite(field, v);
     return v;
 }
 
@@ -68,7 +112,9 @@ int32_t ReadLongField(QLineEdit* field) {
         Rewrite(field, std::numeric_limits<int32_t>::max());
     else if (raw < std::numeric_limits<int32_t>::min())
         Rewrite(field, std::numeric_limits<int32_t>::min());
-    return RoundedTextValue(field);
+    const int32_t value = modParse::RoundToInt32(raw);
+    if (committing > 0 && !field->text().isEmpty()) Rewrite(field, value);
+    return value;
 }
 
 int32_t ReadOptionalField(QLineEdit* field) {
@@ -124,6 +170,28 @@ void ShowEntryNames(QListWidget* list, const std::vector<std::string>& names, in
 void ShowEntryNames(QComboBox* combo, const std::vector<std::string>& names, int32_t index) {
     for (int row = 0; row < combo->count() && static_cast<size_t>(row) < names.size(); ++row)
         if (index < 0 || index == row) combo->setItemText(row, latin1::toQt(names[static_cast<size_t>(row)]));
+}
+
+QVariant ChangedEntryFont(bool changed) {
+    if (!changed) return {};
+    QFont bold;
+    bold.setBold(true);
+    return bold;
+}
+
+void MarkChangedRows(QListWidget* list, const std::function<bool(int)>& changed) {
+    for (int row = 0; row < list->count(); ++row) {
+        QFont font = list->item(row)->font();
+        if (font.bold() != changed(row)) {
+            font.setBold(!font.bold());
+            list->item(row)->setFont(font);
+        }
+    }
+}
+
+void MarkChangedRows(QComboBox* combo, const std::function<bool(int)>& changed) {
+    for (int row = 0; row < combo->count(); ++row)
+        combo->setItemData(row, ChangedEntryFont(changed(row)), Qt::FontRole);
 }
 
 QString FixedPointText(int32_t value) {

@@ -3,6 +3,9 @@
 // leading-number rule, clamp it and rewrite it instead of refusing it, combo box
 // prefix search, select-all on focus, and the fixed-width font of the name fields.
 #include <QString>
+#include <QVariant>
+
+#include <functional>
 
 #include <cstdint>
 #include <string>
@@ -15,6 +18,24 @@ class QListWidget;
 class QWidget;
 
 namespace editors {
+
+// A field being typed in keeps its text: the helpers below rewrite a text only once
+// its value is committed (Enter, or the focus leaving it). While a commit runs, a
+// field's text becomes the number stored, whatever the user typed.
+class Committing {
+public:
+    Committing();
+    ~Committing();
+    Committing(const Committing&) = delete;
+    Committing& operator=(const Committing&) = delete;
+    static bool active();
+};
+// Sets a field's text from its own change handler, without running it again; a field
+// the user is typing in keeps its text until the commit.
+void RewriteText(QLineEdit* field, const QString& text);
+// Why a committed text was not stored as it stands ("'abc' is not a number; 0 was
+// stored"); empty when the text was the number stored.
+QString StoredNote(const QString& typed, const QString& stored);
 
 // The value of the field's text by the leading-number rule, and that value rounded
 // halves to even (saturating at the 32-bit range).
@@ -60,6 +81,12 @@ void ShowEntryNames(QComboBox* combo, const std::vector<std::string>& names, int
 // own, `value` followed by `unknown`, so that it shows and can be kept; that row goes
 // again when the next value is shown.
 void ShowListedValue(QComboBox* combo, int listed, int32_t value, const QString& unknown);
+
+// The font of a list row: bold when the entry differs from the engine's default.
+QVariant ChangedEntryFont(bool changed);
+// Makes the rows of a list of entries bold where `changed(row)` holds.
+void MarkChangedRows(QListWidget* list, const std::function<bool(int)>& changed);
+void MarkChangedRows(QComboBox* combo, const std::function<bool(int)>& changed);
 
 // 16.16 fixed point: a stored value shown in map units (with its fraction, if any),
 // whole map units stored (bits shifted out of 32 are lost), and back to whole units.

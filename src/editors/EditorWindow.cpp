@@ -13,11 +13,14 @@
 #include "resources/modSound.h"
 #include "shell/Latin1.h"
 
+#include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <QSignalBlocker>
+
+#include <algorithm>
 
 using editors::RoundedTextValue;
 using editors::TextValue;
@@ -31,7 +34,16 @@ EditorWindow::EditorWindow(Program& program, frmMain& main, EditorLinks& links, 
     connect(&links_.events, &PatchEvents::changed, this,
             [this](PatchTable table, int32_t index, const QObject* source) {
                 if (source != this) patchStored(table, index);
+                if (table == table_) markChangedEntries();
             });
+    connect(&links_.events, &PatchEvents::shown, this, [this](PatchTable table, int32_t index) {
+        if (table == table_) showPutBack(index);
+    });
+}
+
+void EditorWindow::showPutBack(int32_t index) {
+    main_.showEditor(this);
+    showEntry(index);
 }
 
 void EditorWindow::loaded(QWidget* keyboard) {
@@ -130,10 +142,39 @@ QLineEdit* EditorWindow::newTextBox(const QString& name, const char* toolTip) {
 QLineEdit* EditorWindow::makeNumberField(const char* name, const char* toolTip,
                                          std::function<void(QLineEdit*)> edited) {
     QLineEdit* field = newTextBox(name, toolTip);
-    connect(field, &QLineEdit::textChanged, this, [this, field, edited = std::move(edited)] {
+    connect(field, &QLineEdit::textChanged, this, [this, field, edited] {
         if (!updating_) edited(field);
     });
+    storeOnCommit(field, [field, edited] { edited(field); });
     return field;
+}
+
+void EditorWindow::storeOnCommit(QLineEdit* field, std::function<void()> store) {
+    connect(field, &QLineEdit::editingFinished, this, [this, field, store = std::move(store)] {
+        if (updating_ || !field->isModified()) return;
+        const QString typed = field->text();
+        main_.recordStep();
+        const bool wasChanged = program_.patch.patchChanged;
+        {
+            const editors::Committing committing;
+            store();
+        }
+        // Storing the value once more only rewrote the text.
+        if (!main_.recordStep() && !wasChanged) {
+            program_.patch.patchChanged = false;
+            UpdateSaveCommands();
+        }
+        field->setModified(false);
+        const QString note = editors::StoredNote(typed, field->text());
+        if (!note.isEmpty()) main_.showStatus(labelOf(field) + ": " + note);
+        main_.sealStep();
+    });
+}
+
+QString EditorWindow::labelOf(const QWidget* field) const {
+    for (const QLabel* label : findChildren<QLabel*>())
+        if (label->buddy() == field) return label->text().remove('&');
+    return field->objectName();
 }
 
 FlagTree* EditorWindow::makeFlagTree(QWidget* parent, const char* name, const char* toolTip, int rows,
@@ -185,14 +226,17 @@ EditorWindow::LinkedField EditorWindow::makeStateField(const QString& stem, cons
     const LinkedField linked = newLinkedField(stem, toolTip, "Take the state selected in the state editor");
     QLineEdit* field = linked.field;
     NameLabel* name = linked.name;
-    connect(field, &QLineEdit::textChanged, this, [this, field, name, destination = std::move(destination)] {
-        if (updating_) return;
+    const auto store = [this, field, name, destination = std::move(destination)] {
         int32_t* target = destination();
         if (!target) return;
         ValidateStateField(*target, RoundedTextValue(field), field);
         name->setText(stateName(*target));
         links_.events.stored(table_, currentEntry(), this);
+    };
+    connect(field, &QLineEdit::textChanged, this, [this, store] {
+        if (!updating_) store();
     });
+    storeOnCommit(field, store);
     connect(name, &NameLabel::clicked, this, [this, field] {
         if (links_.states)
             links_.states->selectSingleState(RoundedTextValue(field), stateOwnerThing(), stateOwnerWeapon());
@@ -210,14 +254,17 @@ EditorWindow::LinkedField EditorWindow::makeSoundField(const QString& stem, cons
     const LinkedField linked = newLinkedField(stem, toolTip, "Take the sound selected in the sound editor");
     QLineEdit* field = linked.field;
     NameLabel* name = linked.name;
-    connect(field, &QLineEdit::textChanged, this, [this, field, name, destination = std::move(destination)] {
-        if (updating_) return;
+    const auto store = [this, field, name, destination = std::move(destination)] {
         int32_t* target = destination();
         if (!target) return;
         ValidateSoundField(*target, TextValue(field), field);
         name->setText(soundName(*target));
         links_.events.stored(table_, currentEntry(), this);
+    };
+    connect(field, &QLineEdit::textChanged, this, [this, store] {
+        if (!updating_) store();
     });
+    storeOnCommit(field, store);
     connect(name, &NameLabel::clicked, this, [this, field] {
         // The sound editor lists sound 0 in row 1; a number outside the table (a patch
         // may hold any) has no row there.
@@ -249,17 +296,10 @@ void EditorWindow::showSound(const LinkedField& linked, int32_t sound) {
 
 void EditorWindow::validateNumber(int32_t& destination, double value, QLineEdit* field, size_t tableSize) {
     const double last = tableSize > 0 ? static_cast<double>(tableSize - 1) : 0.0;
-    if (value < 0) {
-        value = 0;
-        const QSignalBlocker blocker(field);
-        field->setText("0");
-    }
-    if (value > last) {
-        value = last;
-        const QSignalBlocker blocker(field);
-        field->setText(QString::number(static_cast<int64_t>(last)));
-    }
+    const bool clamped = value < 0 || value > last;
+    value = std::clamp(value, 0.0, last);
     destination = modParse::RoundToInt32(value);
+    if (clamped || editors::Committing::active()) editors::RewriteText(field, QString::number(destination));
     SetPatchChanged();
 }
 

@@ -40,6 +40,9 @@ public:
     virtual void fillStaticData() = 0;
     // Shows the selected entry's values.
     virtual void updateForm() {}
+    // Undo or redo put back entry `index` (-1: several) of the editor's table: the
+    // editor comes up showing it.
+    void showPutBack(int32_t index);
 
 protected:
     // Ends the derived constructor, once the controls exist: joins the main window's
@@ -58,6 +61,12 @@ protected:
     void stored(int32_t index) { stored(table_, index); }
     // Another editor stored into the patch tables: redisplay what shows that entry.
     virtual void patchStored(PatchTable /*table*/, int32_t /*index*/) {}
+    // Shows which entries of the editor's list differ from the engine's defaults (in
+    // bold); runs after every store into the editor's table, whoever made it.
+    virtual void markChangedEntries() {}
+    // Selects entry `index` of the editor's table and shows it; -1 keeps the selection.
+    // By default the editor shows all its values again.
+    virtual void showEntry(int32_t /*index*/) { fillStaticData(); }
     // The entry of the editor's own table that its linked state and sound fields store
     // into; -1 while there is none.
     virtual int32_t currentEntry() const { return -1; }
@@ -149,6 +158,19 @@ protected:
         return true;
     }
 
+    // True when entry `row` of a named table differs from the engine's default, in its
+    // record or its name.
+    template <typename Record>
+    bool namedEntryChanged(std::vector<Record> EngineTables::*records,
+                           std::vector<std::string> EngineTables::*names, int row) const {
+        const EngineTables &patch = program_.patchTables, &defaults = program_.defaultTables;
+        const auto i = static_cast<size_t>(row);
+        if (i >= (patch.*records).size() || i >= (defaults.*records).size()) return false;
+        const bool named = i < (patch.*names).size() && i < (defaults.*names).size();
+        return !((patch.*records)[i] == (defaults.*records)[i]) ||
+               (named && (patch.*names)[i] != (defaults.*names)[i]);
+    }
+
     void showEvent(QShowEvent* event) override;
     // The main window's frame around the editor; null until loaded().
     QMdiSubWindow* frame() const { return frame_; }
@@ -164,6 +186,13 @@ protected:
     Program& program_;
     frmMain& main_;
     EditorLinks& links_;
+
+    // When the user commits a text box's value (Enter, or the focus leaving it after an
+    // edit), `store` runs again so that the text becomes the value stored; the status
+    // bar says when that differs from what was typed.
+    void storeOnCommit(QLineEdit* field, std::function<void()> store);
+    // The text of the label that names a field (its buddy), or its object name.
+    QString labelOf(const QWidget* field) const;
 
 private:
     QLineEdit* newTextBox(const QString& name, const char* toolTip);

@@ -2,12 +2,11 @@
 // Hears of every store an editor makes into the patch tables, so that each editor can
 // show what another one changed (a state's new sprite in the thing editor's state
 // labels, a weapon's new name in the state editor's filter list).
+#include "commands/PatchTable.h"
+
 #include <QObject>
 
 #include <cstdint>
-
-// The tables an editor stores into, in the order of the editors.
-enum class PatchTable { Things, States, Sounds, Strings, Weapons, Ammo, Cheats, Misc, Pars };
 
 class PatchEvents : public QObject {
     Q_OBJECT
@@ -17,7 +16,11 @@ public:
     // Entry `index` of `table` (-1: several or all of its entries) was stored by `source`;
     // names of things, weapons and ammo count as entries of their tables.
     void stored(PatchTable table, int32_t index, const QObject* source);
+    // Undo or redo put entry `index` (-1: several) of `table` back, after announcing it
+    // as stored: the editor of that table comes up showing it.
+    void putBack(PatchTable table, int32_t index) { emit shown(table, index); }
 
 signals:
     void changed(PatchTable table, int32_t index, const QObject* source);
+    void shown(PatchTable table, int32_t index);
 };

@@ -1,6 +1,7 @@
 #include "editors/SoundListModel.h"
 
 #include "core/modUtil.h"
+#include "editors/EditorFields.h"
 #include "engine/EngineTables.h"
 #include "engine/modTables.h"
 #include "shell/Latin1.h"
@@ -17,8 +18,8 @@ const std::array<const char*, SoundListModel::ColumnCount> kHeaders = {"#",   "N
                                                                        "Pri", "Refer", "Pitch",  "Vol"};
 } // namespace
 
-SoundListModel::SoundListModel(const EngineTables& tables, QObject* parent)
-    : QAbstractTableModel(parent), tables_(tables) {
+SoundListModel::SoundListModel(const EngineTables& tables, const EngineTables* defaults, QObject* parent)
+    : QAbstractTableModel(parent), tables_(tables), defaults_(defaults) {
     rows_ = static_cast<int>(tables_.sounds.size());
 }
 
@@ -36,6 +37,14 @@ QVariant SoundListModel::data(const QModelIndex& index, int role) const {
     const auto sound = static_cast<int32_t>(index.row());
     const SoundRecord& record = tables_.sounds[static_cast<size_t>(sound)];
     if (role == Qt::TextAlignmentRole) return Alignment(index.column());
+    if (role == Qt::FontRole) {
+        const auto s = static_cast<size_t>(sound);
+        const bool changed = defaults_ && s < defaults_->sounds.size() &&
+                             (!(record == defaults_->sounds[s]) ||
+                              (s < tables_.soundNames.size() && s < defaults_->soundNames.size() &&
+                               tables_.soundNames[s] != defaults_->soundNames[s]));
+        return editors::ChangedEntryFont(changed);
+    }
     if (role != Qt::DisplayRole) return {};
     switch (index.column()) {
     case Number:

@@ -12,7 +12,9 @@ class SoundListModel : public QAbstractTableModel {
 public:
     enum Column { Number, Name, Offset, Singular, Priority, Refer, Pitch, Volume, ColumnCount };
 
-    explicit SoundListModel(const EngineTables& tables, QObject* parent = nullptr);
+    // Rows that differ from `defaults` (when given) show in bold.
+    explicit SoundListModel(const EngineTables& tables, const EngineTables* defaults = nullptr,
+                            QObject* parent = nullptr);
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
@@ -26,6 +28,7 @@ public:
 
 private:
     const EngineTables& tables_;
+    const EngineTables* defaults_;
     // The row count the views know of; the tables may be replaced before reload().
     int rows_ = 0;
 };

@@ -2,6 +2,7 @@
 
 #include "core/modParse.h"
 #include "core/modUtil.h"
+#include "editors/EditorFields.h"
 #include "engine/modTables.h"
 #include "program/Program.h"
 #include "shell/Latin1.h"
@@ -85,6 +86,16 @@ QVariant StateListModel::data(const QModelIndex& index, int role) const {
         const int column = index.column();
         const bool text = column == Name || column == Lit || column == Action;
         return QVariant::fromValue(Qt::AlignVCenter | (text ? Qt::AlignLeft : Qt::AlignRight));
+    }
+    if (role == Qt::FontRole) {
+        // States the patch changes stand out.
+        const auto s = static_cast<size_t>(index.row());
+        const EngineTables &patch = program_.patchTables, &defaults = program_.defaultTables;
+        const bool changed = s < patch.states.size() && s < defaults.states.size() &&
+                             (!(patch.states[s] == defaults.states[s]) ||
+                              (s < patch.stateActions.size() && s < defaults.stateActions.size() &&
+                               patch.stateActions[s] != defaults.stateActions[s]));
+        return editors::ChangedEntryFont(changed);
     }
     return {};
 }

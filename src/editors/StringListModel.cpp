@@ -1,6 +1,7 @@
 #include "editors/StringListModel.h"
 
 #include "core/TextEscapes.h"
+#include "editors/EditorFields.h"
 #include "engine/modTables.h"
 #include "program/Program.h"
 #include "shell/Latin1.h"
@@ -61,10 +62,7 @@ QVariant StringListModel::data(const QModelIndex& index, int role) const {
                "</div>";
     case Qt::FontRole: {
         // Strings the patch changes stand out.
-        if (record.text == modTables::StartingString(program_, row).text) return {};
-        QFont bold;
-        bold.setBold(true);
-        return bold;
+        return editors::ChangedEntryFont(record.text != modTables::StartingString(program_, row).text);
     }
     case Qt::TextAlignmentRole:
         if (index.column() == Number || (index.column() == LengthOrMnemonic && !extended))

@@ -125,6 +125,7 @@ void frmEditAmmo::fillStaticData() {
         for (const std::string& name : program_.patchTables.ammoNames) lstAmmo->addItem(latin1::toQt(name));
         lstAmmo->setCurrentRow(lstAmmo->count() > 0 ? 0 : -1);
     }
+    markChangedEntries();
     currentAmmo_ = lstAmmo->currentRow();
     updateForm();
 }
@@ -152,6 +153,19 @@ void frmEditAmmo::restore() {
     editors::ShowEntryNames(lstAmmo, program_.patchTables.ammoNames, currentAmmo_);
     updateForm();
     stored(currentAmmo_);
+}
+
+void frmEditAmmo::markChangedEntries() {
+    editors::MarkChangedRows(lstAmmo, [this](int row) {
+        return namedEntryChanged(&EngineTables::ammo, &EngineTables::ammoNames, row);
+    });
+}
+
+void frmEditAmmo::showEntry(int32_t index) {
+    if (index >= 0 && index < lstAmmo->count() && index != lstAmmo->currentRow())
+        lstAmmo->setCurrentRow(index);
+    else
+        updateForm();
 }
 
 void frmEditAmmo::patchStored(PatchTable table, int32_t index) {

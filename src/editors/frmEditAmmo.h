@@ -32,6 +32,8 @@ public:
 
 protected:
     int32_t currentEntry() const override { return currentAmmo_; }
+    void showEntry(int32_t index) override;
+    void markChangedEntries() override;
     void patchStored(PatchTable table, int32_t index) override;
 
 private:

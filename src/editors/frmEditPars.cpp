@@ -231,6 +231,16 @@ void frmEditPars::remove() {
     stored(-1);
 }
 
+void frmEditPars::showEntry(int32_t index) {
+    fillStaticData();
+    if (index >= 0 && index < lvwPars->topLevelItemCount()) {
+        selectRow(index);
+        ShowSelectedPar();
+        SetParFieldsEnabled(true);
+        UpdateMapTitle();
+    }
+}
+
 void frmEditPars::fillStaticData() {
     {
         const Filling filling(*this);

@@ -14,6 +14,7 @@ public:
     frmEditPars(Program& program, frmMain& main, EditorLinks& links);
 
     void fillStaticData() override;
+    void showEntry(int32_t index) override;
 
     // "MAP01" for episode 0 (at least two digits), else "E1M2".
     static QString MapName(int32_t episode, int32_t map);

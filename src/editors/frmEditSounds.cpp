@@ -67,7 +67,7 @@ protected:
 
 frmEditSounds::frmEditSounds(Program& program, frmMain& main, EditorLinks& links)
     : EditorWindow(program, main, links, EditorSlot::Sounds, "frmEditSounds", "Sound editor") {
-    model_ = new SoundListModel(program_.patchTables, this);
+    model_ = new SoundListModel(program_.patchTables, &program_.defaultTables, this);
 
     auto* view = new SoundListView(this);
     lvwSounds = view;

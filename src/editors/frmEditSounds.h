@@ -27,6 +27,9 @@ public:
     std::optional<int32_t> selectedRow() const override;
 
 protected:
+    void showEntry(int32_t index) override {
+        if (index >= 0) ShowSoundInEditor(index + 1);
+    }
     void patchStored(PatchTable table, int32_t index) override;
 
 private:

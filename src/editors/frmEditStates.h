@@ -59,6 +59,9 @@ public:
     std::vector<int32_t> selectedStates() const;
 
 protected:
+    void showEntry(int32_t index) override {
+        if (index >= 0) selectSingleState(index, -1, -1);
+    }
     void patchStored(PatchTable table, int32_t index) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 

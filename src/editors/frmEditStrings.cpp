@@ -157,6 +157,14 @@ void frmEditStrings::restore() {
     stored(rows.size() == 1 ? rows.front().row() : -1);
 }
 
+void frmEditStrings::showEntry(int32_t index) {
+    if (index < 0 || index >= model_->rowCount()) return;
+    const QModelIndex row = model_->index(index, 0);
+    lvwStrings->selectionModel()->setCurrentIndex(row, QItemSelectionModel::ClearAndSelect |
+                                                           QItemSelectionModel::Rows);
+    lvwStrings->scrollTo(row);
+}
+
 void frmEditStrings::patchStored(PatchTable table, int32_t index) {
     if (table == PatchTable::Strings) FillStringRow(index);
 }

@@ -29,6 +29,7 @@ public:
     QSize sizeHint() const override;
 
 protected:
+    void showEntry(int32_t index) override;
     void patchStored(PatchTable table, int32_t index) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 

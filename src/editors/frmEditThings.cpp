@@ -373,6 +373,7 @@ void frmEditThings::fillStaticData() {
         for (const std::string& name : program_.patchTables.thingNames)
             cmbThingNames->addItem(latin1::toQt(name));
     }
+    markChangedEntries();
     {
         const Filling filling(*this);
         trvFlags->fill(program_.engine.flagNames, program_.engine.flagTooltips);
@@ -464,6 +465,19 @@ void frmEditThings::restore() {
     cmbThingNames->setItemText(currentThing_, latin1::toQt(program_.patchTables.thingNames[i]));
     updateForm();
     stored(currentThing_);
+}
+
+void frmEditThings::markChangedEntries() {
+    editors::MarkChangedRows(cmbThingNames, [this](int row) {
+        return namedEntryChanged(&EngineTables::things, &EngineTables::thingNames, row);
+    });
+}
+
+void frmEditThings::showEntry(int32_t index) {
+    if (index >= 0 && index < cmbThingNames->count() && index != cmbThingNames->currentIndex())
+        cmbThingNames->setCurrentIndex(index);
+    else
+        updateForm();
 }
 
 void frmEditThings::newThing() {

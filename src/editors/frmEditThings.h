@@ -57,6 +57,8 @@ public:
 protected:
     int32_t stateOwnerThing() const override { return currentThing_; }
     int32_t currentEntry() const override { return currentThing_; }
+    void showEntry(int32_t index) override;
+    void markChangedEntries() override;
     void patchStored(PatchTable table, int32_t index) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 

@@ -198,6 +198,7 @@ void frmEditWeapons::fillStaticData() {
         for (const std::string& name : program_.patchTables.weaponNames)
             lstWeapons->addItem(latin1::toQt(name));
     }
+    markChangedEntries();
     fillAmmoTypes();
     followMbf21Fields(
         mbf21_.has_value(), [this] { buildMbf21Panel(); },
@@ -274,6 +275,19 @@ void frmEditWeapons::restore() {
     editors::ShowEntryNames(lstWeapons, program_.patchTables.weaponNames, currentWeapon_);
     updateForm();
     stored(currentWeapon_);
+}
+
+void frmEditWeapons::markChangedEntries() {
+    editors::MarkChangedRows(lstWeapons, [this](int row) {
+        return namedEntryChanged(&EngineTables::weapons, &EngineTables::weaponNames, row);
+    });
+}
+
+void frmEditWeapons::showEntry(int32_t index) {
+    if (index >= 0 && index < lstWeapons->count() && index != lstWeapons->currentRow())
+        lstWeapons->setCurrentRow(index);
+    else
+        updateForm();
 }
 
 void frmEditWeapons::patchStored(PatchTable table, int32_t index) {

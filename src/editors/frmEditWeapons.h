@@ -44,6 +44,8 @@ public:
 protected:
     int32_t stateOwnerWeapon() const override { return currentWeapon_; }
     int32_t currentEntry() const override { return currentWeapon_; }
+    void showEntry(int32_t index) override;
+    void markChangedEntries() override;
     void patchStored(PatchTable table, int32_t index) override;
 
 private:

@@ -17,11 +17,18 @@
 #include "shell/frmReadReport.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCloseEvent>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMenuBar>
 #include <QScreen>
 #include <QScrollArea>
+#include <QStatusBar>
+#include <QStyle>
+#include <QTimer>
 #include <QToolBar>
 
 #include <algorithm>
@@ -88,7 +95,7 @@ QString MenuText(const std::string& text) {
 } // namespace
 
 frmMain::frmMain(Program& program, clsCommonDialog& commonDialog)
-    : program_(program), commonDialog_(commonDialog) {
+    : program_(program), commonDialog_(commonDialog), history_(program.patchTables, program.patch) {
     setObjectName("frmMain");
     setWindowIcon(shellicons::Application());
     mdiArea_ = new QMdiArea(this);
@@ -99,6 +106,16 @@ frmMain::frmMain(Program& program, clsCommonDialog& commonDialog)
     createActions();
     createMenus();
     createToolBars();
+    lblEngine_ = new QLabel(this);
+    lblEngine_->setObjectName("lblEngine");
+    statusBar()->setObjectName("sbrMain");
+    statusBar()->addPermanentWidget(lblEngine_);
+    // Moving on from a field ends its step: the next edit is a step of its own.
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old) {
+        if (auto* box = qobject_cast<QLineEdit*>(old)) box->setModified(false);
+        sealStep();
+    });
+    qApp->installEventFilter(this);
 
     resize(1100, 760);
     if (const QScreen* screen = this->screen()) {
@@ -117,6 +134,10 @@ frmMain::frmMain(Program& program, clsCommonDialog& commonDialog)
 
 frmMain::~frmMain() {
     program_.recentFilesChanged = nullptr;
+    qApp->removeEventFilter(this);
+    // A value being typed is committed while this window can still take the step.
+    if (QWidget* focus = QApplication::focusWidget(); focus && isAncestorOf(focus)) focus->clearFocus();
+    disconnect(qApp, nullptr, this, nullptr);
     // The editor area hides its frames while the window closes, after this part of the
     // window is gone: it must not report to it then.
     disconnect(mdiArea_, nullptr, this, nullptr);
@@ -140,6 +161,16 @@ void frmMain::createActions() {
         });
     }
     FileExit_ = MakeAction(this, "FileExit", "E&xit", QKeySequence(Qt::CTRL | Qt::Key_Q));
+    EditUndo_ = MakeAction(this, "EditUndo", "&Undo", QKeySequence::Undo);
+    EditRedo_ = MakeAction(this, "EditRedo", "&Redo");
+    EditRedo_->setShortcuts(
+        {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)});
+    programUndo_ = MakeAction(this, "tlbProgramUndo", "Undo");
+    programUndo_->setIcon(style()->standardIcon(QStyle::SP_ArrowBack));
+    programRedo_ = MakeAction(this, "tlbProgramRedo", "Redo");
+    programRedo_->setIcon(style()->standardIcon(QStyle::SP_ArrowForward));
+    for (QAction* a : {EditUndo_, programUndo_}) connect(a, &QAction::triggered, this, [this] { undo(); });
+    for (QAction* a : {EditRedo_, programRedo_}) connect(a, &QAction::triggered, this, [this] { redo(); });
     ViewOptions_ = MakeAction(this, "ViewOptions", "&Options...");
     for (int i = 0; i < kEditorCount; ++i) {
         const EditorCommand& c = kEditorCommands[static_cast<size_t>(i)];
@@ -238,6 +269,12 @@ void frmMain::createMenus() {
     mnuFile_->addSeparator();
     mnuFile_->addAction(FileExit_);
 
+    mnuEdit_ = menuBar()->addMenu("&Edit");
+    mnuEdit_->setObjectName("mnuEdit");
+    mnuEdit_->addAction(EditUndo_);
+    mnuEdit_->addAction(EditRedo_);
+    updateEditCommands();
+
     mnuView_ = menuBar()->addMenu("&View");
     mnuView_->setObjectName("mnuView");
     mnuView_->addAction(ViewOptions_);
@@ -272,6 +309,9 @@ void frmMain::createToolBars() {
     tlbProgram_->addSeparator();
     tlbProgram_->addAction(programOpen_);
     tlbProgram_->addAction(programSave_);
+    tlbProgram_->addSeparator();
+    tlbProgram_->addAction(programUndo_);
+    tlbProgram_->addAction(programRedo_);
     tlbProgram_->addSeparator();
     tlbProgram_->addAction(programOptions_);
     tlbProgram_->addSeparator();
@@ -314,20 +354,105 @@ void frmMain::UpdateSaveCommands() {
     const bool changed = program_.patch.patchChanged;
     programSave_->setEnabled(changed);
     FileSave_->setEnabled(changed);
+    setWindowModified(changed);
 }
 
 void frmMain::SetPatchChanged() {
     program_.patch.patchChanged = true;
     UpdateSaveCommands();
+    if (stepPending_) return;
+    stepPending_ = true;
+    QTimer::singleShot(0, this, [this] { recordStep(); });
+}
+
+bool frmMain::recordStep() {
+    if (!stepPending_) return false;
+    stepPending_ = false;
+    // Typing in a text box merges into one step until the focus moves on.
+    const QWidget* focus = QApplication::focusWidget();
+    const bool typing = qobject_cast<const QLineEdit*>(focus) != nullptr;
+    const bool recorded = history_.record(stepName_, typing);
+    stepName_.clear();
+    updateEditCommands();
+    return recorded;
+}
+
+void frmMain::sealStep() {
+    recordStep();
+    history_.seal();
+}
+
+void frmMain::updateEditCommands() {
+    const bool undo = history_.canUndo(), redo = history_.canRedo();
+    const QString undoName = undo ? " " + MenuText(history_.undoName()) : QString();
+    const QString redoName = redo ? " " + MenuText(history_.redoName()) : QString();
+    EditUndo_->setText("&Undo" + undoName);
+    EditRedo_->setText("&Redo" + redoName);
+    programUndo_->setToolTip("Undo" + undoName);
+    programRedo_->setToolTip("Redo" + redoName);
+    for (QAction* a : {EditUndo_, programUndo_}) a->setEnabled(undo);
+    for (QAction* a : {EditRedo_, programRedo_}) a->setEnabled(redo);
+}
+
+void frmMain::undo() {
+    recordStep();
+    if (!history_.canUndo()) return;
+    const QString name = latin1::toQt(history_.undoName());
+    afterHistoryMove(history_.undo(), "Undid " + name);
+}
+
+void frmMain::redo() {
+    recordStep();
+    if (!history_.canRedo()) return;
+    const QString name = latin1::toQt(history_.redoName());
+    afterHistoryMove(history_.redo(), "Redid " + name);
+}
+
+void frmMain::afterHistoryMove(const std::vector<TouchedEntry>& touched, const QString& status) {
+    program_.patch.patchChanged = !history_.isClean();
+    UpdateSaveCommands();
+    if (hooks.historyMoved)
+        for (const auto& [table, index] : touched) hooks.historyMoved(table, index);
+    // Redisplaying stores nothing; whatever a refresh wrote is no step of its own.
+    stepPending_ = false;
+    history_.record();
+    program_.patch.patchChanged = !history_.isClean();
+    UpdateSaveCommands();
+    updateEditCommands();
+    showStatus(status);
+}
+
+void frmMain::startHistory(bool clean) {
+    stepPending_ = false;
+    stepName_.clear();
+    history_.reset(clean);
+    updateEditCommands();
+}
+
+void frmMain::showStatus(const QString& text) {
+    statusBar()->showMessage(text);
+}
+
+void frmMain::updateStatusBar() {
+    if (!patchLoaded) {
+        lblEngine_->clear();
+        return;
+    }
+    lblEngine_->setText(latin1::toQt(program_.engine.engineName) + (program_.engine.extendedMode
+                                                                        ? " - extended patch (.bex)"
+                                                                        : " - classic patch (.deh)"));
 }
 
 void frmMain::updateCaption() {
+    updateStatusBar();
     if (!patchLoaded) {
         setWindowTitle("Zembrak3");
         return;
     }
-    setWindowTitle(latin1::toQt("Zembrak3 - [" + program_.patch.patchFileName + "] - " +
+    // "[*]" shows the desktop's mark of unsaved changes while the window is modified.
+    setWindowTitle(latin1::toQt("Zembrak3 - [" + program_.patch.patchFileName + "][*] - " +
                                 (program_.engine.extendedMode ? "Extended mode" : "Normal mode")));
+    setWindowModified(program_.patch.patchChanged);
 }
 
 void frmMain::UpdateRecentList() {
@@ -394,6 +519,7 @@ void frmMain::createNewFile() {
         }))
         return;
     nameUnsavedPatch(false);
+    startHistory(true);
     showLoadedPatch();
 }
 
@@ -428,6 +554,7 @@ void frmMain::openFile(const std::string& filename) {
     std::vector<modPatchFiles::PatchDiagnostic> diagnostics;
     if (!setUpPatch([&] { return modPatchFiles::ReadPatchBytes(program_, bytes, path, &diagnostics); }))
         return;
+    startHistory(true);
     showLoadedPatch();
     modConfig::AddRecentFile(program_, path);
     showReadReport(path, diagnostics);
@@ -457,6 +584,7 @@ void frmMain::importFile(const std::string& filename) {
         return;
     // A patch of its own, not yet saved: Save goes through Save as.
     nameUnsavedPatch(true);
+    startHistory(false);
     showLoadedPatch();
     showReadReport(path, diagnostics);
 }
@@ -493,12 +621,15 @@ void frmMain::finishSave(const std::string& path, bool complete) {
     program_.patch.patchFileName = path;
     program_.patch.patchNamed = true;
     program_.patch.patchChanged = !complete;
+    if (complete) history_.setClean();
     UpdateSaveCommands();
     updateCaption();
     modConfig::AddRecentFile(program_, path);
+    showStatus("Saved " + latin1::toQt(fileio::FileNamePart(path)));
 }
 
 bool frmMain::save() {
+    recordStep();
     if (!program_.patch.patchNamed) return saveAs();
     const std::string path = program_.patch.patchFileName;
     bool complete = true;
@@ -508,6 +639,7 @@ bool frmMain::save() {
 }
 
 bool frmMain::saveAs() {
+    recordStep();
     const char* filter = program_.engine.extendedMode
                              ? "Extended Dehacked files (*.bex)|*.bex|All files (*.*)|*.*"
                              : "Dehacked files (*.deh)|*.deh|All files (*.*)|*.*";
@@ -524,6 +656,7 @@ void frmMain::loadTable() {
     const auto chosen = commonDialog_.openFile(this, "Load table", kTableFilter);
     if (chosen.empty()) return;
     if (!modTables::LoadTableFile(program_, chosen.begin()->second)) return;
+    startHistory(true);
     if (hooks.applyProgramSettings) hooks.applyProgramSettings();
     // The load started an unnamed patch from the new tables.
     updateCaption();
@@ -597,6 +730,17 @@ void frmMain::ToggleEditForm(QWidget* frmToggle) {
     syncEditorButtons();
 }
 
+void frmMain::showEditor(QWidget* editor) {
+    QMdiSubWindow* frame = frameOf(editor);
+    if (!frame) return;
+    if (frame->isHidden()) {
+        ToggleEditForm(editor);
+        return;
+    }
+    mdiArea_->setActiveSubWindow(frame);
+    frame->raise();
+}
+
 void frmMain::syncEditorButtons() {
     for (size_t k = 0; k < editorButton_.size(); ++k)
         editorButton_[k]->setChecked(editorFrames_[k] && !editorFrames_[k]->isHidden());
@@ -622,6 +766,16 @@ void frmMain::updateWindowMenu() {
 }
 
 bool frmMain::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::ShortcutOverride) {
+        // A text box takes Ctrl+Z for its own typing; once that typing is stored and the
+        // keyboard moved on (the box is no longer modified), the keys undo and redo the
+        // steps of the patch.
+        auto* key = static_cast<QKeyEvent*>(event);
+        auto* box = qobject_cast<QLineEdit*>(watched);
+        const bool undoKey = key->matches(QKeySequence::Undo) || key->matches(QKeySequence::Redo) ||
+                             key->keyCombination() == QKeyCombination(Qt::CTRL, Qt::Key_Y);
+        if (box && undoKey && !box->isModified() && box->window() == this) return true;
+    }
     auto* frame = qobject_cast<QMdiSubWindow*>(watched);
     if (frame && frameOf(frame)) {
         switch (event->type()) {

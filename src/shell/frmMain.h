@@ -5,6 +5,7 @@
 #include <QMdiSubWindow>
 #include <QPointer>
 
+#include "commands/PatchHistory.h"
 #include "patch/modPatchFiles.h"
 
 #include <array>
@@ -13,6 +14,7 @@
 #include <vector>
 
 class QAction;
+class QLabel;
 class QMdiArea;
 class QMenu;
 class QToolBar;
@@ -38,6 +40,9 @@ public:
         std::function<void()> showOptions;
         std::function<void()> showAbout;
         std::function<void()> shutDown; // ends the program after the exit question
+        // Undo or redo put back the values of `table` entry `index` (-1: several): the
+        // editors redisplay them, and the one that owns them shows the entry.
+        std::function<void(PatchTable table, int32_t index)> historyMoved;
     };
     Hooks hooks;
     void setNewFileDialog(frmNewFile* dialog) { newFile_ = dialog; }
@@ -54,13 +59,29 @@ public:
     void SetEditBar(bool enabledMode);
     // Shows a hidden editor (and focuses it) or hides a visible one.
     void ToggleEditForm(QWidget* frmToggle);
+    // Brings an editor up: shown when hidden, made the active one otherwise.
+    void showEditor(QWidget* editor);
     void updateCaption();
     void UpdateRecentList();
     // Asks about unsaved changes as Exit does; false when the program must stay open.
     bool confirmExit();
     // The Save button and File > Save are enabled exactly while there are unsaved changes.
     void UpdateSaveCommands();
+    // An edit was stored: the patch is changed, and the edit becomes a step of the undo
+    // history once the event that made it is over (so that everything one user action
+    // stores is one step).
     void SetPatchChanged();
+    // The step being stored gets this name in the Edit menu ("Rename Imp").
+    void nameStep(const std::string& name) { stepName_ = name; }
+    // Records the pending step now; false when there was none or it changed nothing.
+    bool recordStep();
+    // The next store starts a step of its own (a value was committed).
+    void sealStep();
+    void undo();
+    void redo();
+    PatchHistory& history() { return history_; }
+    // Says what the last command did in the status bar.
+    void showStatus(const QString& text);
 
     // Places an editor window in a frame of its own, hidden, scrolling inside it when
     // the frame is smaller than the editor, and makes its commands available from now
@@ -85,6 +106,13 @@ protected:
 
 private:
     void createActions();
+    // The Edit menu's texts and enabled states, the changed mark and Save after the
+    // history moved.
+    void updateEditCommands();
+    void afterHistoryMove(const std::vector<TouchedEntry>& touched, const QString& status);
+    // A new document: the history starts empty.
+    void startHistory(bool clean);
+    void updateStatusBar();
     void createMenus();
     void createToolBars();
     // The Window menu's list of open editors: numbered, the active one checked.
@@ -114,6 +142,7 @@ private:
 
     QMdiArea* mdiArea_;
     QMenu* mnuFile_;
+    QMenu* mnuEdit_;
     QMenu* mnuView_;
     QMenu* mnuWindow_;
     QMenu* mnuHelp_;
@@ -129,6 +158,8 @@ private:
     QAction* FileSaveTable_;
     std::array<QAction*, 6> Recent_{};
     QAction* FileExit_;
+    QAction* EditUndo_;
+    QAction* EditRedo_;
     QAction* ViewOptions_;
     std::array<QAction*, kEditorCount> viewEditor_{};
     QAction* WindowTile_;
@@ -144,6 +175,14 @@ private:
     QAction* programOptions_;
     QAction* programAbout_;
     std::array<QAction*, kEditorCount> editorButton_{};
+
+    QAction* programUndo_;
+    QAction* programRedo_;
+    QLabel* lblEngine_;
+
+    PatchHistory history_;
+    bool stepPending_ = false;
+    std::string stepName_;
 
     std::array<QPointer<QMdiSubWindow>, kEditorCount> editorFrames_{};
     std::array<QPointer<QWidget>, kEditorCount> editors_{};

@@ -22,11 +22,13 @@ const std::map<std::string, std::set<std::string>> kBelow = {
     {"patch", {"core", "config", "engine"}},
     {"resources", {"core", "config", "engine"}},
     {"program", {"core", "config", "engine", "patch", "resources"}},
+    {"commands", {"core", "config", "engine"}},
     {"audio", {"core", "config", "engine", "resources"}},
     {"cli", {"core", "config", "engine", "patch", "resources", "program"}},
-    {"shell", {"core", "config", "engine", "patch", "resources", "program"}},
-    {"editors", {"core", "config", "engine", "patch", "resources", "program", "shell"}},
-    {"app", {"core", "config", "engine", "patch", "resources", "program", "audio", "shell", "editors"}},
+    {"shell", {"core", "config", "engine", "patch", "resources", "program", "commands"}},
+    {"editors", {"core", "config", "engine", "patch", "resources", "program", "commands", "shell"}},
+    {"app",
+     {"core", "config", "engine", "patch", "resources", "program", "commands", "audio", "shell", "editors"}},
 };
 
 TEST(Layers, EachFolderIncludesOnlyTheFloorsBelowIt) {

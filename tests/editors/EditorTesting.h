@@ -286,3 +286,20 @@ struct HeardStores {
     HeardStores(const HeardStores&) = delete;
     HeardStores& operator=(const HeardStores&) = delete;
 };
+
+// What the editors edit: the patch tables and the par times, to compare as a whole.
+struct EditedTables {
+    EngineTables tables;
+    std::vector<ParRecord> pars;
+    int32_t parCount;
+    bool operator==(const EditedTables&) const = default;
+};
+inline EditedTables TablesNow(ShellWorld& world) {
+    return {world.program().patchTables, world.program().patch.parTimes, world.program().patch.parCount};
+}
+
+// Runs what the last events left to do (an edit becomes an undo step once its event ends).
+inline void Settle() {
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+}

@@ -540,6 +540,7 @@ TEST(StateEditor, EditsOfOneStateAreClampedStoredAndShownInTheList) {
         ClickRow(world, state);
         ASSERT_FALSE(SaveEnabled(world));
         TypeInto(Field(world, c.field), c.typed);
+        QTest::keyClick(Field(world, c.field), Qt::Key_Return); // the text shows what was stored
         StateRecord expected = p.defaultTables.states[state];
         expected.*c.member = c.stored;
         EXPECT_TRUE(expected == PatchState(world, state)) << PatchState(world, state).*c.member;

@@ -98,6 +98,8 @@ TEST(ControlNames, MainWindowMenusToolbarsAndShortcuts) {
         {"FileLoadTable", "&Load table...", ""},
         {"FileSaveTable", "Save &table...", ""},
         {"FileExit", "E&xit", "Ctrl+Q"},
+        {"EditUndo", "&Undo", "Ctrl+Z"},
+        {"EditRedo", "&Redo", "Ctrl+Shift+Z"},
         {"ViewOptions", "&Options...", ""},
         {"ViewThingEditor", "Thing editor", "F2"},
         {"ViewStateEditor", "State editor", "F3"},
@@ -150,17 +152,18 @@ TEST(ControlNames, MainWindowMenusToolbarsAndShortcuts) {
                                         "WindowStringEditor", "WindowWeaponEditor", "WindowAmmoEditor",
                                         "WindowCheatEditor", "WindowMiscEditor", "WindowParEditor"}),
               menuItems("mnuWindow"));
+    EXPECT_EQ((std::vector<std::string>{"EditUndo", "EditRedo"}), menuItems("mnuEdit"));
     EXPECT_EQ((std::vector<std::string>{"HelpWebsite", "-", "HelpAbout"}), menuItems("mnuHelp"));
     std::vector<std::string> menus;
     for (QAction* a : main.menuBar()->actions()) menus.push_back(a->text().toStdString());
-    EXPECT_EQ((std::vector<std::string>{"&File", "&View", "&Window", "&Help"}), menus);
+    EXPECT_EQ((std::vector<std::string>{"&File", "&Edit", "&View", "&Window", "&Help"}), menus);
 
-    // Toolbars: eight positions with their tool tips, then nine checkable editor buttons.
+    // Toolbars: eleven positions with their tool tips, then nine checkable editor buttons.
     std::vector<std::string> program;
     for (QAction* a : main.findChild<QToolBar*>("tlbProgram")->actions())
         program.push_back(a->isSeparator() ? "-" : a->toolTip().toStdString());
     EXPECT_EQ((std::vector<std::string>{"Create a new file", "-", "Open a file", "Save this file", "-",
-                                        "Display the options", "-", "About Zembrak3"}),
+                                        "Undo", "Redo", "-", "Display the options", "-", "About Zembrak3"}),
               program);
     std::vector<std::string> editors;
     for (QAction* a : main.findChild<QToolBar*>("tlbEditors")->actions()) {

@@ -103,7 +103,7 @@ TEST(FileCommands, NewWithEachEngineNamesThePatchAndShowsItsMode) {
         EXPECT_FALSE(p.patch.patchChanged);
         const std::string file = Documents() + (engine.extended ? "unnamed.bex" : "unnamed.deh");
         EXPECT_EQ(file, p.patch.patchFileName);
-        EXPECT_EQ("Zembrak3 - [" + file + "] - " + (engine.extended ? "Extended mode" : "Normal mode"),
+        EXPECT_EQ("Zembrak3 - [" + file + "][*] - " + (engine.extended ? "Extended mode" : "Normal mode"),
                   Caption(world));
         EXPECT_TRUE(p.patchTables.things == p.defaultTables.things);
         EXPECT_EQ(100, p.patchTables.things[0].hitPoints);
@@ -149,7 +149,7 @@ TEST(FileCommands, SaveAsThenSaveWritesTheSameFileAndListsItOnce) {
     EXPECT_EQ("Dehacked files (*.deh)|*.deh|All files (*.*)|*.*", shown.filter);
     EXPECT_TRUE(shown.overwritePrompt);
     ASSERT_TRUE(fileio::FileExists(path)); // typed without extension, written as typed
-    EXPECT_EQ("Zembrak3 - [" + path + "] - Normal mode", Caption(world));
+    EXPECT_EQ("Zembrak3 - [" + path + "][*] - Normal mode", Caption(world));
     EXPECT_TRUE(world.program().patch.patchNamed);
     EXPECT_FALSE(world.program().patch.patchChanged);
     EXPECT_FALSE(Enabled(world, "FileSave"));
@@ -249,7 +249,7 @@ TEST(FileCommands, OpenOfAWrittenPatchRestoresItsTablesAndMode) {
         EXPECT_EQ(path, p.patch.patchFileName);
         EXPECT_TRUE(p.patch.patchNamed);
         EXPECT_FALSE(p.patch.patchChanged);
-        EXPECT_EQ("Zembrak3 - [" + path + "] - " + (row == 1 ? "Extended mode" : "Normal mode"),
+        EXPECT_EQ("Zembrak3 - [" + path + "][*] - " + (row == 1 ? "Extended mode" : "Normal mode"),
                   Caption(world));
         EXPECT_EQ("&1 " + path, world.main().findChild<QAction*>("Recent0")->text().toStdString());
     }
@@ -524,7 +524,7 @@ TEST(FileCommands, LoadTableBeforeAnyPatchLoadsItWithoutRefreshingEditors) {
     EXPECT_EQ(1, refreshed);
     // The table load starts an unnamed patch; the caption says so.
     EXPECT_FALSE(world.program().patch.patchNamed);
-    EXPECT_EQ("Zembrak3 - [" + Documents() + "unnamed.deh] - Normal mode", Caption(world));
+    EXPECT_EQ("Zembrak3 - [" + Documents() + "unnamed.deh][*] - Normal mode", Caption(world));
 }
 
 TEST(FileCommands, SaveTableWritesThePatchTables) {
@@ -621,7 +621,7 @@ TEST(FileCommands, ImportTakesAHeaderlessLumpIntoTheRecommendedEngineAsANewPatch
     EXPECT_TRUE(p.patch.patchChanged);
     EXPECT_TRUE(Enabled(world, "FileSave"));
     EXPECT_EQ(Documents() + "unnamed.bex", p.patch.patchFileName);
-    EXPECT_EQ("Zembrak3 - [" + Documents() + "unnamed.bex] - Extended mode", Caption(world));
+    EXPECT_EQ("Zembrak3 - [" + Documents() + "unnamed.bex][*] - Extended mode", Caption(world));
     EXPECT_TRUE(modConfig::RecentFiles(p)->empty());
 
     const std::string saved = world.dir.file("imported.bex");

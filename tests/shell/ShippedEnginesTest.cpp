@@ -100,7 +100,7 @@ TEST(ShippedEngines, RealPatchesOpenAndSurviveSaveAndReopen) {
         world.trigger("FileOpen");
         ASSERT_TRUE(world.main().patchLoaded);
         EXPECT_EQ(kCorpus + c.file, p.patch.patchFileName);
-        EXPECT_EQ("Zembrak3 - [" + kCorpus + c.file + "] - " + c.mode,
+        EXPECT_EQ("Zembrak3 - [" + kCorpus + c.file + "][*] - " + c.mode,
                   world.main().windowTitle().toStdString());
         EXPECT_FALSE(p.patchTables.things == p.defaultTables.things &&
                      p.patchTables.states == p.defaultTables.states);

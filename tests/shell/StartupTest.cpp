@@ -175,7 +175,7 @@ TEST(Startup, CommandLineOpensThePatchItNames) {
         world.answerNewFile(0, 0);
         ASSERT_TRUE(world.start(c.arguments(path), false));
         EXPECT_TRUE(world.main().patchLoaded);
-        EXPECT_EQ("Zembrak3 - [" + path + "] - Normal mode", world.main().windowTitle().toStdString());
+        EXPECT_EQ("Zembrak3 - [" + path + "][*] - Normal mode", world.main().windowTitle().toStdString());
         EXPECT_TRUE(InOrder(LogTexts(world.readLog()), {"Ready.", "Loading patch file " + path + "..."}));
     }
 }
