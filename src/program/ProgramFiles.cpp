@@ -11,14 +11,14 @@ PatchInfoLines InfoLinesOf(const WadSet& wads) {
     return info;
 }
 
-bool WritePatch(Program& program, const std::string& path) {
-    return WritePatch(program, path, InfoLinesOf(program.wads));
+bool WritePatch(Program& program, const std::string& path, SaveLayout layout) {
+    return WritePatch(program, path, InfoLinesOf(program.wads), layout);
 }
 
-bool WritePatch(Program& program, const std::string& path, const PatchInfoLines& info) {
+bool WritePatch(Program& program, const std::string& path, const PatchInfoLines& info, SaveLayout layout) {
     const bool backup =
         program.programConfig.ReadSetting("createBackup", SettingsValue(), false).number() == 1;
-    return WritePatch(program, path, info, backup);
+    return WritePatch(program, path, info, backup, layout);
 }
 
 } // namespace modPatchFiles

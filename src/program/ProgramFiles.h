@@ -13,7 +13,8 @@ PatchInfoLines InfoLinesOf(const WadSet& wads);
 
 // Writes the patch with the lines of the patch's WADs (or those given), making the
 // ".bak" copy first when the settings ask for one; see the WritePatch it calls.
-bool WritePatch(Program& program, const std::string& path);
-bool WritePatch(Program& program, const std::string& path, const PatchInfoLines& info);
+bool WritePatch(Program& program, const std::string& path, SaveLayout layout = SaveLayout::Source);
+bool WritePatch(Program& program, const std::string& path, const PatchInfoLines& info,
+                SaveLayout layout = SaveLayout::Source);
 
 } // namespace modPatchFiles

@@ -4,7 +4,9 @@
 #include "program/Program.h"
 #include "shell/Latin1.h"
 
+#include <QCheckBox>
 #include <QFileDialog>
+#include <QGridLayout>
 
 #include <filesystem>
 #include <vector>
@@ -57,6 +59,22 @@ std::string clsCommonDialog::showDialog(bool save, QWidget* owner, const std::st
     if (!initFilename.empty())
         start = latin1::pathToQt((std::filesystem::path(initDir) / initFilename).string());
     QString chosen;
+    if (save && option_) {
+        // The platform dialogs take no widgets of ours.
+        QFileDialog dialog(owner, latin1::toQt(title), start, filters);
+        dialog.setOption(QFileDialog::DontUseNativeDialog);
+        dialog.setAcceptMode(QFileDialog::AcceptSave);
+        if (!overwritePrompt) dialog.setOption(QFileDialog::DontConfirmOverwrite);
+        dialog.selectNameFilter(selectedFilter);
+        auto* box = new QCheckBox(latin1::toQt(option_->label), &dialog);
+        box->setObjectName(latin1::toQt(option_->objectName));
+        box->setChecked(option_->checked);
+        if (auto* grid = qobject_cast<QGridLayout*>(dialog.layout()))
+            grid->addWidget(box, grid->rowCount(), 0, 1, grid->columnCount());
+        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
+        option_->checked = box->isChecked();
+        return latin1::pathFromQt(dialog.selectedFiles().front());
+    }
     if (save) {
         chosen = QFileDialog::getSaveFileName(owner, latin1::toQt(title), start, filters, &selectedFilter,
                                               overwritePrompt ? QFileDialog::Options()
@@ -95,4 +113,12 @@ std::string clsCommonDialog::saveFile(QWidget* owner, const std::string& dialogT
                                       const std::string& filter, const std::string& initDir,
                                       const std::string& initFilename, int flags, int filterIndex) {
     return run(true, owner, dialogTitle, filter, initDir, initFilename, flags, filterIndex);
+}
+
+std::string clsCommonDialog::saveFile(QWidget* owner, const std::string& dialogTitle,
+                                      const std::string& filter, Option& option) {
+    option_ = &option;
+    const std::string chosen = saveFile(owner, dialogTitle, filter);
+    option_ = nullptr;
+    return chosen;
 }

@@ -612,8 +612,8 @@ void frmMain::showReadReport(const std::string& path,
     readReport_->showReport(path, diagnostics);
 }
 
-bool frmMain::writePatchTo(const std::string& path, bool& complete) {
-    const std::vector<std::string> leftOut = modPatchFiles::UnwritableStrings(program_);
+bool frmMain::writePatchTo(const std::string& path, bool& complete, modPatchFiles::SaveLayout layout) {
+    const std::vector<std::string> leftOut = modPatchFiles::UnwritableStrings(program_, layout);
     complete = leftOut.empty();
     if (!complete) {
         std::string list;
@@ -623,7 +623,7 @@ bool frmMain::writePatchTo(const std::string& path, bool& complete) {
                                  Icon::Question, Buttons::YesNo) != Answer::Yes)
             return false;
     }
-    return modPatchFiles::WritePatch(program_, path);
+    return modPatchFiles::WritePatch(program_, path, layout);
 }
 
 // A patch saved without some of its texts stays marked as changed, so that leaving
@@ -657,10 +657,16 @@ bool frmMain::saveAs() {
     const char* filter = program_.engine.extendedMode
                              ? "Extended Dehacked files (*.bex)|*.bex|All files (*.*)|*.*"
                              : "Dehacked files (*.deh)|*.deh|All files (*.*)|*.*";
-    const std::string path = commonDialog_.saveFile(this, "Save patch file", filter);
+    // A patch that has a source of its own can still be written anew.
+    clsCommonDialog::Option ownLayout{"Write in the editor's own layout", "chkOwnLayout", false};
+    const std::string path = modPatchFiles::SavesInPlace(program_)
+                                 ? commonDialog_.saveFile(this, "Save patch file", filter, ownLayout)
+                                 : commonDialog_.saveFile(this, "Save patch file", filter);
     if (path.empty()) return false;
     bool complete = true;
-    if (!writePatchTo(path, complete)) return false;
+    if (!writePatchTo(path, complete,
+                      ownLayout.checked ? modPatchFiles::SaveLayout::Own : modPatchFiles::SaveLayout::Source))
+        return false;
     finishSave(path, complete);
     return true;
 }

@@ -133,7 +133,8 @@ private:
     void nameUnsavedPatch(bool changed);
     // Writes the patch after asking about texts the file cannot hold; `complete` tells
     // whether everything was written.
-    bool writePatchTo(const std::string& path, bool& complete);
+    bool writePatchTo(const std::string& path, bool& complete,
+                      modPatchFiles::SaveLayout layout = modPatchFiles::SaveLayout::Source);
     void finishSave(const std::string& path, bool complete);
     void showReadReport(const std::string& path,
                         const std::vector<modPatchFiles::PatchDiagnostic>& diagnostics);

@@ -7,6 +7,7 @@
 #include "core/modUtil.h"
 #include "patch/PatchDump.h"
 #include "patch/modPatchFiles.h"
+#include "program/ProgramFiles.h"
 #include "program/modConfig.h"
 #include "shell/PatchSetup.h"
 #include "shell/frmAbout.h"
@@ -253,6 +254,34 @@ TEST(FileCommands, OpenOfAWrittenPatchRestoresItsTablesAndMode) {
                   Caption(world));
         EXPECT_EQ("&1 " + path, world.main().findChild<QAction*>("Recent0")->text().toStdString());
     }
+}
+
+TEST(FileCommands, SaveAsKeepsAnOpenedPatchsLinesUnlessTheEditorsOwnLayoutIsChosen) {
+    ShellWorld world;
+    StartWithNewPatch(world, 0);
+    Program& p = world.program();
+    // A new patch has no lines of its own to keep.
+    world.files().answer(world.dir.file("new.deh"));
+    world.trigger("FileSaveAs");
+    EXPECT_EQ("", world.files().shown().back().option);
+
+    const std::string path = world.writePatch(
+        "mine.deh", std::string(kHeader) + "# mine\r\nThing 2\r\nHit points = 75  # tougher\r\n");
+    world.files().answer(path);
+    world.answerNewFile(0, 0);
+    world.trigger("FileOpen");
+    p.patchTables.things[1].hitPoints = 81;
+    world.main().SetPatchChanged();
+    const std::string kept = world.dir.file("kept.deh"), rewritten = world.dir.file("rewritten.deh");
+    world.files().answer(kept); // the option as it is offered: unchecked
+    world.trigger("FileSaveAs");
+    EXPECT_EQ("Write in the editor's own layout", world.files().shown().back().option);
+    EXPECT_NE(std::string::npos,
+              ReadAll(kept).find("\r\n# mine\r\nThing 2\r\nHit points = 81  # tougher\r\n"))
+        << ReadAll(kept);
+    world.files().answer(rewritten, true);
+    world.trigger("FileSaveAs");
+    EXPECT_EQ(modPatchFiles::PatchFileText(p, modPatchFiles::InfoLinesOf(p.wads)), ReadAll(rewritten));
 }
 
 TEST(FileCommands, RefusedOpenLeavesThePreviousPatchIntact) {
