@@ -67,7 +67,7 @@ void frmReadReport::showReport(const std::string& path,
     const bool remarks = static_cast<size_t>(passedOver) < diagnostics.size();
     lblReport->setText(latin1::toQt(
         "Zembrak3 passed over " + std::to_string(passedOver) + " entr" + (passedOver == 1 ? "y" : "ies") +
-        " of " + fileio::FileNamePart(path) + "; saving will not write them again." +
+        " of " + fileio::FileNamePart(path) + "; saving keeps their lines as they are." +
         (remarks ? " Lines it read otherwise than some engines do are listed too." : "")));
     txtReport->setPlainText(latin1::toQt(ReportText(diagnostics)));
     show();
