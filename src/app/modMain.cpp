@@ -6,6 +6,7 @@
 #include "engine/EngineConfig.h"
 #include "program/modConfig.h"
 #include "program/modMain.h"
+#include "shell/FocusStyle.h"
 #include "shell/IwadSearch.h"
 #include "shell/QtUserInterface.h"
 #include "shell/ShellFonts.h"
@@ -120,6 +121,7 @@ bool Application::Main(const std::vector<std::string>& arguments) {
     modUtil::InstallFont(log, program_.programFolder + "resources" + fileio::kSeparator + "VeraMono.ttf");
 
     log.Add("Loading forms...");
+    FocusStyle::Install();
     createForms();
 
     log.Add("Initialising BASS library...");

@@ -46,7 +46,15 @@ void EditorWindow::showPutBack(int32_t index) {
     showEntry(index);
 }
 
+void EditorWindow::explainLabels() {
+    // A label's short caption is explained by its field's tool tip.
+    for (QLabel* label : findChildren<QLabel*>())
+        if (label->toolTip().isEmpty() && label->buddy() && !label->buddy()->toolTip().isEmpty())
+            label->setToolTip(label->buddy()->toolTip());
+}
+
 void EditorWindow::loaded(QWidget* keyboard) {
+    explainLabels();
     setFocusProxy(keyboard);
     frame_ = main_.registerEditor(slot_, this);
     frame_->adjustSize();
@@ -59,8 +67,7 @@ void EditorWindow::showEvent(QShowEvent* event) {
     placed_ = true;
     // Shown for the first time: the frame takes its designed size, but no more than
     // the main window's editor area offers (the editor then scrolls inside it).
-    if (frame_ && frame_->parentWidget())
-        frame_->resize(frame_->size().boundedTo(frame_->parentWidget()->size()));
+    main_.keepInsideWorkArea(frame_);
 }
 
 void EditorWindow::fitFrame() {
@@ -69,8 +76,7 @@ void EditorWindow::fitFrame() {
     for (QWidget* inner : findChildren<QWidget*>()) inner->updateGeometry();
     if (QLayout* own = layout()) own->activate();
     frame_->adjustSize();
-    if (placed_ && frame_->parentWidget())
-        frame_->resize(frame_->size().boundedTo(frame_->parentWidget()->size()));
+    if (placed_) main_.keepInsideWorkArea(frame_);
 }
 
 void EditorWindow::followMbf21Fields(bool present, const std::function<void()>& build,
@@ -81,6 +87,7 @@ void EditorWindow::followMbf21Fields(bool present, const std::function<void()>& 
         build();
     else
         remove();
+    explainLabels();
     fitFrame();
 }
 

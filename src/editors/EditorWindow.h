@@ -195,6 +195,7 @@ protected:
     QString labelOf(const QWidget* field) const;
 
 private:
+    void explainLabels();
     QLineEdit* newTextBox(const QString& name, const char* toolTip);
     LinkedField newLinkedField(const QString& stem, const char* toolTip, const char* takeOverTip);
     void validateNumber(int32_t& destination, double value, QLineEdit* field, size_t tableSize);

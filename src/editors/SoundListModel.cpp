@@ -16,6 +16,16 @@ QVariant Alignment(int column) {
 
 const std::array<const char*, SoundListModel::ColumnCount> kHeaders = {"#",   "Name",  "Offset", "Sng",
                                                                        "Pri", "Refer", "Pitch",  "Vol"};
+// The short headings of the engine's own field names, spelt out.
+const std::array<const char*, SoundListModel::ColumnCount> kHeaderTips = {
+    nullptr,
+    nullptr,
+    "Offset: where the sound's name lies in the engine",
+    "Singular: only one instance of the sound plays at a time",
+    "Priority over other sounds when played",
+    "Refer: the sound this one refers to, as the engine's memory address of its record (0 for none)",
+    nullptr,
+    "Volume"};
 } // namespace
 
 SoundListModel::SoundListModel(const EngineTables& tables, const EngineTables* defaults, QObject* parent)
@@ -76,6 +86,10 @@ QVariant SoundListModel::headerData(int section, Qt::Orientation orientation, in
     if (orientation != Qt::Horizontal || section < 0 || section >= ColumnCount) return {};
     if (role == Qt::DisplayRole) return QString::fromLatin1(kHeaders[static_cast<size_t>(section)]);
     if (role == Qt::TextAlignmentRole) return Alignment(section);
+    if (role == Qt::ToolTipRole) {
+        const char* tip = kHeaderTips[static_cast<size_t>(section)];
+        return tip ? QVariant(QString::fromLatin1(tip)) : QVariant();
+    }
     return {};
 }
 

@@ -203,6 +203,7 @@ void frmEditStates::buildControls() {
 
     lblFilter = Label(this, "lblFilter", "Filter");
     optFilterDisabled = Option(this, "optFilterDisabled", "Disabled");
+    optFilterDisabled->setToolTip("No filter: every state is listed");
     optFilterThings = Option(this, "optFilterThings", "Things");
     optFilterWeapons = Option(this, "optFilterWeapons", "Weapons");
     optFilterUnused = Option(this, "optFilterUnused", "Unused");

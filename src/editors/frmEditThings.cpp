@@ -5,6 +5,7 @@
 #include "editors/EditorFields.h"
 #include "editors/FlagTree.h"
 #include "editors/NameLabel.h"
+#include "editors/NumberedComboBox.h"
 #include "editors/SearchBox.h"
 #include "editors/StatePreview.h"
 #include "engine/Flags.h"
@@ -96,7 +97,8 @@ const std::array<frmEditThings::NumberField, 5> frmEditThings::kMbf21NumberField
 
 frmEditThings::frmEditThings(Program& program, frmMain& main, EditorLinks& links)
     : EditorWindow(program, main, links, EditorSlot::Things, "frmEditThings", "Thing editor") {
-    cmbThingNames = new QComboBox(this);
+    // Thing n of a patch is row n - 1.
+    cmbThingNames = new NumberedComboBox(1, this);
     cmbThingNames->setObjectName("cmbThingNames");
     cmbThingNames->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     cmbThingNames->setMinimumContentsLength(24);
@@ -113,6 +115,7 @@ frmEditThings::frmEditThings(Program& program, frmMain& main, EditorLinks& links
         numberLabels_[i] = new QLabel(f.label, this);
         numberLabels_[i]->setBuddy(field);
     }
+    numberLabels_[0]->setToolTip("The DoomEd number: the number by which a map places this thing");
     const auto destination = [this](int32_t ThingRecord::*member) {
         return [this, member]() -> int32_t* {
             ThingRecord* thing = record();

@@ -13,6 +13,9 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSignalBlocker>
+#include <QSpinBox>
+
+#include <algorithm>
 
 namespace {
 constexpr int kLowestPriority = 0, kHighestPriority = 127;
@@ -45,9 +48,17 @@ frmPropSound::frmPropSound(Program& program, QWidget* parent) : QDialog(parent),
     scrlPriority->setPageStep(8);
     // A scroll bar's keys run the other way round by default: Left would raise the priority.
     scrlPriority->setInvertedControls(false);
-    lblPriority->setBuddy(scrlPriority);
     lblPriorityN = ValueLabel(this, "lblPriorityN", "This sound's priority over other when played");
     lblPriorityN->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    // The bar alone can be neither typed into nor reached with Tab; the number box
+    // stands where the bar's number label stood and says the same.
+    lblPriorityN->hide();
+    udPriority = new QSpinBox(this);
+    udPriority->setObjectName("udPriority");
+    udPriority->setToolTip(lblPriorityN->toolTip());
+    udPriority->setRange(kLowestPriority, kHighestPriority);
+    udPriority->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    lblPriority->setBuddy(udPriority);
     lblReference = new QLabel("Reference sound", this);
     lblReference->setObjectName("lblReference");
     lblRefSound = ValueLabel(this, "lblRefSound", "A reference to another sound");
@@ -58,6 +69,7 @@ frmPropSound::frmPropSound(Program& program, QWidget* parent) : QDialog(parent),
 
     const QFontMetrics metrics(font());
     lblPriorityN->setMinimumWidth(metrics.horizontalAdvance("-0000") + 10);
+    udPriority->setMinimumWidth(metrics.horizontalAdvance("-2147483648") + 40);
     scrlPriority->setMinimumWidth(metrics.horizontalAdvance("0") * 28);
     lblRefSound->setMinimumWidth(QFontMetrics(editors::EditorFont()).horizontalAdvance("-2147483648") + 10);
 
@@ -67,7 +79,7 @@ frmPropSound::frmPropSound(Program& program, QWidget* parent) : QDialog(parent),
     grid->addWidget(chkSingularity, 0, 0, 1, 3, Qt::AlignLeft);
     grid->addWidget(lblPriority, 1, 0);
     grid->addWidget(scrlPriority, 1, 1);
-    grid->addWidget(lblPriorityN, 1, 2);
+    grid->addWidget(udPriority, 1, 2);
     grid->addWidget(lblReference, 2, 0);
     grid->addWidget(lblRefSound, 2, 1, 1, 2, Qt::AlignLeft);
     grid->setColumnStretch(1, 1);
@@ -78,6 +90,7 @@ frmPropSound::frmPropSound(Program& program, QWidget* parent) : QDialog(parent),
     connect(scrlPriority, &QScrollBar::sliderMoved, this, [this](int value) { priorityMoved(value); });
     connect(scrlPriority, &QScrollBar::actionTriggered, this,
             [this] { priorityMoved(scrlPriority->sliderPosition()); });
+    connect(udPriority, &QSpinBox::valueChanged, this, [this](int value) { priorityMoved(value); });
     connect(chkSingularity, &QCheckBox::clicked, this, [this](bool checked) {
         if (filling_) return;
         chkSingularity->setTristate(false);
@@ -99,6 +112,13 @@ void frmPropSound::SetupData(const QString& caption, const SoundRecord& sound) {
         scrlPriority->setValue(sound.priority); // a value outside the bar's range only moves the thumb
     }
     lblPriorityN->setText(QString::number(sound.priority));
+    {
+        const QSignalBlocker blocker(udPriority);
+        // A priority outside the usual range, read from a patch, shows as it is.
+        udPriority->setRange(std::min(kLowestPriority, sound.priority),
+                             std::max(kHighestPriority, sound.priority));
+        udPriority->setValue(sound.priority);
+    }
     {
         const QSignalBlocker blocker(chkSingularity);
         // A value that is neither 0 nor 1 shows as undecided until the box is clicked.
@@ -127,6 +147,14 @@ void frmPropSound::priorityMoved(int value) {
     if (filling_) return;
     lblPriorityN->setText(QString::number(value));
     editSound_.priority = value;
+    if (udPriority->value() != value) {
+        const QSignalBlocker blocker(udPriority);
+        udPriority->setValue(value);
+    }
+    if (scrlPriority->sliderPosition() != value) {
+        const QSignalBlocker blocker(scrlPriority);
+        scrlPriority->setValue(value);
+    }
 }
 
 std::optional<SoundRecord> frmPropSound::chosenSound() const {

@@ -11,6 +11,7 @@ class QCheckBox;
 class QLabel;
 class QPushButton;
 class QScrollBar;
+class QSpinBox;
 struct Program;
 
 class frmPropSound : public QDialog, public SoundProperties {
@@ -27,6 +28,7 @@ public:
     std::optional<SoundRecord> chosenSound() const;
 
 private:
+    // The user set the priority with the bar or the number box; the other follows.
     void priorityMoved(int value);
     QString referenceText(int32_t link) const;
 
@@ -38,6 +40,7 @@ private:
     QLabel* lblPriority;
     QScrollBar* scrlPriority;
     QLabel* lblPriorityN;
+    QSpinBox* udPriority;
     QLabel* lblReference;
     QLabel* lblRefSound;
     QPushButton* cmdAccept;

@@ -1034,7 +1034,7 @@ PatchSource KeptSource(const EngineValues& engine, const EngineTables& tables, c
 } // namespace
 
 bool ReadPatchBytes(EngineState& program, std::string_view bytes, const std::string& path,
-                    std::vector<PatchDiagnostic>* diagnostics, ReadMode mode) {
+                    std::vector<PatchDiagnostic>* diagnostics, ReadMode mode, bool sayPassedOver) {
     if (diagnostics) diagnostics->clear();
     if (mode == ReadMode::Import) {
         const std::string refusal = ImportRefusal(bytes, path);
@@ -1067,7 +1067,8 @@ bool ReadPatchBytes(EngineState& program, std::string_view bytes, const std::str
         KeptSource(program.engine, program.patchTables, patch, bytes, reader.takeSource()));
     // Whatever was passed over is said, so that saving does not lose it unnoticed.
     const auto& found = reader.diagnostics();
-    if (std::any_of(found.begin(), found.end(), [](const PatchDiagnostic& d) { return d.passedOver; }))
+    if (sayPassedOver &&
+        std::any_of(found.begin(), found.end(), [](const PatchDiagnostic& d) { return d.passedOver; }))
         program.ui->message(kUnsupportedEntries, Icon::Exclamation, Buttons::OK);
     return true;
 }

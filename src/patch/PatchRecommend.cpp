@@ -56,7 +56,8 @@ EngineRecommendation RecommendEngine(const EngineState& program, std::string_vie
             passedOver.begin(), passedOver.end(), [](const PatchDiagnostic& d) { return d.passedOver; }));
         const Rank rank{!takesIt, takesIt ? lost : 0, !isNamed, !ofKind, k};
         if (best.config < 0 || rank < bestRank) {
-            best = {static_cast<int>(k), takesIt};
+            best = {static_cast<int>(k), takesIt,
+                    !(trial.patchTables == trial.defaultTables) || trial.patch.parCount > 0};
             bestRank = rank;
         }
     }

@@ -476,7 +476,10 @@ void SourceEditor::infoLines() {
     if (source_.lacksFormat)
         addLine(versions, "Patch format = " + std::to_string(program_.patch.patchFormat));
 
-    const std::optional<std::string> wanted[] = {engine_.engineConfigFile, info_.iwad, info_.dataWad};
+    // The WADs by their file names alone, as the editor's own layout writes them.
+    const std::optional<std::string> wanted[] = {
+        engine_.engineConfigFile, InfoLineFileName(info_.iwad),
+        info_.dataWad ? std::optional<std::string>(InfoLineFileName(*info_.dataWad)) : std::nullopt};
     for (const InfoField f : {kEngineConfigLine, kDataWadLine, kIwadLine}) {
         const auto bound = bindingsOf({Target::Info, 0, f});
         const std::optional<std::string>& value = wanted[f];

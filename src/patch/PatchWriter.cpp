@@ -255,6 +255,11 @@ void LumpNameSection(std::string& out, std::string& buffer, const char* header,
 
 } // namespace
 
+std::string InfoLineFileName(std::string_view path) {
+    const size_t cut = path.find_last_of("/\\");
+    return std::string(cut == std::string_view::npos ? path : path.substr(cut + 1));
+}
+
 // The number of characters the reader counts in a Text block's text: a carriage
 // return takes the character after it along.
 int64_t TextBlockCount(std::string_view text) {
@@ -330,8 +335,8 @@ std::string PatchFileText(const EngineState& program, const PatchInfoLines& info
     Line(out, "");
     Line(out, "# Info for Zembrak3");
     Line(out, "Engine config = " + program.engine.engineConfigFile);
-    if (info.dataWad) Line(out, "Data WAD = " + *info.dataWad);
-    Line(out, "IWAD = " + info.iwad);
+    if (info.dataWad) Line(out, "Data WAD = " + InfoLineFileName(*info.dataWad));
+    Line(out, "IWAD = " + InfoLineFileName(info.iwad));
     Line(out, "");
     Line(out, "");
 

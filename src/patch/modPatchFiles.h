@@ -45,9 +45,12 @@ inline constexpr const char* kUnsupportedEntries =
 // lists every such line and every line read otherwise than it says.
 bool ReadPatch(EngineState& program, const std::string& path,
                std::vector<PatchDiagnostic>* diagnostics = nullptr, ReadMode mode = ReadMode::Open);
-// The same for a patch already in memory; `path` becomes the patch file name.
+// The same for a patch already in memory; `path` becomes the patch file name. A caller
+// that shows the diagnostics itself leaves out the unsupported-entries message
+// (`sayPassedOver` false), so the user gets one notice.
 bool ReadPatchBytes(EngineState& program, std::string_view bytes, const std::string& path,
-                    std::vector<PatchDiagnostic>* diagnostics = nullptr, ReadMode mode = ReadMode::Open);
+                    std::vector<PatchDiagnostic>* diagnostics = nullptr, ReadMode mode = ReadMode::Open,
+                    bool sayPassedOver = true);
 
 // Why the bytes of `path` cannot be imported (an empty file, or one that is not text);
 // empty when they can.
@@ -62,9 +65,10 @@ std::string ReadPatchFile(const std::string& path, std::string& bytes);
 // ".bex"), then to the first listed. Open considers the configurations that read its
 // "Doom version"; Import considers all.
 struct EngineRecommendation {
-    int config = -1;      // position in program.engineConfigs; -1: no candidate
-    bool takesIt = false; // false: every candidate refuses the patch, `config` is the
-                          // first of them by the ties' order
+    int config = -1;              // position in program.engineConfigs; -1: no candidate
+    bool takesIt = false;         // false: every candidate refuses the patch, `config` is the
+                                  // first of them by the ties' order
+    bool changesAnything = false; // read into `config`, the patch changes a table or sets a par time
 };
 EngineRecommendation RecommendEngine(const EngineState& program, std::string_view bytes,
                                      const std::string& path, ReadMode mode);
@@ -85,6 +89,11 @@ int32_t TextToBits(const EngineValues& engine, std::string_view text,
 std::string ReadPatchText(int32_t count, std::string_view bytes, size_t& pos, bool* complete = nullptr);
 std::string CheatFromPatchText(std::string_view text);
 void AddParSlot(PatchValues& patch);
+
+// The last part of a path, after its last "/" or "\\": the "IWAD" and "Data WAD" lines
+// carry only that, since patches are published and the folders are the user's own.
+// Older patches hold whole paths, written on either kind of system.
+std::string InfoLineFileName(std::string_view path);
 
 // The "IWAD" and "Data WAD" lines of a written patch.
 struct PatchInfoLines {

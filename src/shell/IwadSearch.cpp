@@ -1,6 +1,8 @@
 #include "shell/IwadSearch.h"
 
+#include "core/FileIO.h"
 #include "core/modUtil.h"
+#include "patch/modPatchFiles.h"
 #include "program/Program.h"
 #include "resources/clsWad.h"
 
@@ -101,6 +103,26 @@ int AddFoundIwads(Program& program, const std::vector<std::string>& folders) {
         }
     }
     return added;
+}
+
+std::string FindWad(const std::string& infoLine, const std::vector<std::string>& folders) {
+    const std::string name = modPatchFiles::InfoLineFileName(infoLine);
+    if (name.empty()) return {};
+    if (name != infoLine && fileio::FileExists(infoLine)) return infoLine;
+    const std::string wanted = modUtil::LowerCase(name);
+    for (const std::string& folder : folders) {
+        std::error_code ec;
+        if (folder.empty() || !fs::is_directory(folder, ec)) continue;
+        const fs::path exact = fs::path(folder) / name;
+        if (fileio::FileExists(exact.string())) return exact.string();
+        for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+            std::error_code fileError;
+            if (it->is_regular_file(fileError) &&
+                modUtil::LowerCase(it->path().filename().string()) == wanted)
+                return it->path().string();
+        }
+    }
+    return {};
 }
 
 } // namespace iwadsearch

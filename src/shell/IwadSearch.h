@@ -17,4 +17,9 @@ std::vector<std::string> UsualFolders();
 // the number added.
 int AddFoundIwads(Program& program, const std::vector<std::string>& folders);
 
+// The file a patch's "Data WAD" line names. A whole path that exists is taken as it
+// is; otherwise the file name is looked for, in any letter case, in `folders` in
+// their order. Empty when nothing is found.
+std::string FindWad(const std::string& infoLine, const std::vector<std::string>& folders);
+
 } // namespace iwadsearch

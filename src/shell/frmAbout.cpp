@@ -4,6 +4,7 @@
 #include "shell/Latin1.h"
 #include "shell/PictureWindow.h"
 
+#include <QFontMetrics>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
@@ -60,7 +61,13 @@ double frmAbout::random() {
 void frmAbout::InitCredits() {
     generator_.seed(
         static_cast<std::mt19937::result_type>(std::chrono::system_clock::now().time_since_epoch().count()));
-    for (int slot = 0; slot < kSlotCount; ++slot) RespawnCredit(slot);
+    // Spread along their rows at first, so that they do not set off side by side.
+    for (int slot = 0; slot < kSlotCount; ++slot) {
+        RespawnCredit(slot);
+        CreditSlot& s = creditSlot(slot);
+        s.x = static_cast<float>(
+            std::floor(random() * std::max(1, picturewindow::kInnerWidth - creditWidth(s))));
+    }
     // The clock counts nanoseconds; a frame is a sixtieth of a second.
     const double ticksPerSecond = 1e9;
     const double ticksPerMs = std::round(ticksPerSecond / 1000);
@@ -68,22 +75,53 @@ void frmAbout::InitCredits() {
     clock_.start();
 }
 
+namespace {
+// The credits' part of the inner area: the picture's lower part.
+constexpr int kCreditsTop = 96, kCreditsBottom = picturewindow::kInnerHeight;
+} // namespace
+
+int frmAbout::creditRows() const {
+    const int rowHeight = std::max(1, QFontMetrics(font()).height());
+    return std::clamp((kCreditsBottom - kCreditsTop) / rowHeight, 1, kSlotCount);
+}
+
+int frmAbout::creditWidth(const CreditSlot& s) const {
+    return std::min(QFontMetrics(font()).horizontalAdvance(latin1::toQt(s.text)), picturewindow::kInnerWidth);
+}
+
+QRect frmAbout::creditRect(int slot) const {
+    if (slot < 0 || slot >= creditRows()) return {};
+    const CreditSlot& s = creditSlots_.at(static_cast<size_t>(slot));
+    return QRect(picturewindow::kBorder + static_cast<int>(std::lrint(s.x)),
+                 picturewindow::kBorder + static_cast<int>(std::lrint(s.y)), creditWidth(s),
+                 QFontMetrics(font()).height());
+}
+
 void frmAbout::RespawnCredit(int slot) {
     CreditSlot& s = creditSlot(slot);
-    const double r1 = random(), r2 = random(), r3 = random(), r4 = random();
+    const double r1 = random(), r2 = random();
     s.text = credits()[static_cast<size_t>(std::floor(r1 * kCreditCount))];
     s.speed = static_cast<float>(2 * r2 + 1);
-    const int width = picturewindow::kInnerWidth;
-    s.x = static_cast<float>(-std::floor(r3 * width) - width);
-    s.y = static_cast<float>(std::floor(r4 * 160) + 96);
+    s.x = 0;
+    s.y = static_cast<float>(kCreditsTop + slot * std::max(1, QFontMetrics(font()).height()));
+}
+
+void frmAbout::layOutCredits() {
+    const int rowHeight = std::max(1, QFontMetrics(font()).height());
+    for (int slot = 0; slot < kSlotCount; ++slot) {
+        CreditSlot& s = creditSlot(slot);
+        s.y = static_cast<float>(kCreditsTop + slot * rowHeight);
+        const float room = static_cast<float>(picturewindow::kInnerWidth - creditWidth(s));
+        s.x = std::clamp(s.x, 0.0f, std::max(0.0f, room));
+    }
 }
 
 void frmAbout::AnimateCredits() {
     for (int slot = 0; slot < kSlotCount; ++slot) {
         CreditSlot& s = creditSlot(slot);
         s.x += s.speed;
-        // Past the right edge of the whole window, border included.
-        if (s.x > static_cast<float>(width())) RespawnCredit(slot);
+        if (s.x + static_cast<float>(creditWidth(s)) > static_cast<float>(picturewindow::kInnerWidth))
+            RespawnCredit(slot);
     }
     ++frameCount_;
     update();
@@ -109,6 +147,7 @@ void frmAbout::frameDue() {
 void frmAbout::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     setFont(lblVersion_->font());
+    layOutCredits();
     animating_ = true;
     nextDue_ = 0; // so the first wait ends at once
     AnimateCredits();
@@ -133,10 +172,11 @@ void frmAbout::paintEvent(QPaintEvent*) {
     painter.setClipRect(picturewindow::InnerRect());
     painter.setFont(font());
     painter.setPen(Qt::white);
-    for (const CreditSlot& s : creditSlots_) {
-        const QPoint topLeft(picturewindow::kBorder + static_cast<int>(std::lrint(s.x)),
-                             picturewindow::kBorder + static_cast<int>(std::lrint(s.y)));
-        painter.drawText(QRect(topLeft, QSize(1000, 100)), Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine,
-                         latin1::toQt(s.text));
+    const QFontMetrics metrics(font());
+    for (int slot = 0; slot < creditRows(); ++slot) {
+        const QRect place = creditRect(slot);
+        const QString text = metrics.elidedText(latin1::toQt(creditSlots_[static_cast<size_t>(slot)].text),
+                                                Qt::ElideRight, place.width());
+        painter.drawText(place, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, text);
     }
 }

@@ -1,6 +1,7 @@
 #pragma once
 // The About window: the program's picture and version with credit lines drifting from
-// left to right across its lower part, until the user clicks it.
+// left to right across its lower part, each on a row of its own and wholly inside the
+// window at any font size, until the user clicks it.
 #include <QDialog>
 #include <QElapsedTimer>
 #include <QPixmap>
@@ -21,8 +22,8 @@ public:
 
     struct CreditSlot {
         std::string text;
-        float x = 0;     // left edge in window pixels
-        float y = 0;     // top edge
+        float x = 0;     // left edge in pixels from the inner area's left edge
+        float y = 0;     // top edge, from the inner area's top
         float speed = 0; // pixels per frame
     };
     static constexpr int kCreditCount = 18;
@@ -34,8 +35,14 @@ public:
     bool animating() const { return animating_; }
     // Frames drawn since the window was created.
     int64_t frameCount() const { return frameCount_; }
-    // One step of the animation: every line moves on, lines past the right border start over.
+    // One step of the animation: every line moves on; a line that would run past the
+    // right edge starts over at the left.
     void AnimateCredits();
+    // Where slot `slot` draws its line, in window coordinates; empty for a slot the
+    // window's font leaves no row for.
+    QRect creditRect(int slot) const;
+    // How many rows of lines the lower part holds in the window's font.
+    int creditRows() const;
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -46,6 +53,9 @@ protected:
 private:
     void InitCredits();
     void RespawnCredit(int slot);
+    // Puts every slot on its own row for the window's font, inside the window.
+    void layOutCredits();
+    int creditWidth(const CreditSlot& s) const;
     double random();
     // The wait between frames: a timer runs until the next frame is due.
     void waitForFrame();

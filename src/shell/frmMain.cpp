@@ -33,6 +33,7 @@
 #include <QToolBar>
 
 #include <algorithm>
+#include <sstream>
 
 namespace {
 struct EditorCommand {
@@ -185,6 +186,10 @@ void frmMain::createActions() {
     connect(WindowTile_, &QAction::triggered, this, [this] { mdiArea_->tileSubWindows(); });
     WindowCascade_ = MakeAction(this, "WindowCascade", "&Cascade");
     connect(WindowCascade_, &QAction::triggered, this, [this] { mdiArea_->cascadeSubWindows(); });
+    WindowClose_ = MakeAction(this, "WindowClose", "Cl&ose", QKeySequence(Qt::CTRL | Qt::Key_F4));
+    connect(WindowClose_, &QAction::triggered, this, [this] {
+        if (QMdiSubWindow* frame = mdiArea_->currentSubWindow(); frame && !frame->isHidden()) frame->close();
+    });
     WindowCloseAll_ = MakeAction(this, "WindowCloseAll", "Close &all");
     connect(WindowCloseAll_, &QAction::triggered, this, [this] { mdiArea_->closeAllSubWindows(); });
     for (int i = 0; i < kEditorCount; ++i) {
@@ -287,6 +292,7 @@ void frmMain::createMenus() {
     mnuWindow_->setObjectName("mnuWindow");
     mnuWindow_->addAction(WindowTile_);
     mnuWindow_->addAction(WindowCascade_);
+    mnuWindow_->addAction(WindowClose_);
     mnuWindow_->addAction(WindowCloseAll_);
     mnuWindow_->addSeparator();
     for (QAction* a : windowEditor_) mnuWindow_->addAction(a);
@@ -337,9 +343,15 @@ void frmMain::SetEditBar(bool enabledMode) {
             const bool parsAllowed = !(patchLoaded && !program_.engine.extendedMode);
             editorButton_[k]->setEnabled(available && parsAllowed);
             viewEditor_[k]->setEnabled(available && parsAllowed);
-            // A classic patch leaves no way to reach the editor, so it does not stay open.
+            // A classic patch leaves no way to reach the editor, so it does not stay
+            // open; the next extended patch brings it back.
             if (!parsAllowed && editorFrames_[k] && !editorFrames_[k]->isHidden()) {
                 editorFrames_[k]->hide();
+                parsHiddenForClassic_ = true;
+                syncEditorButtons();
+            } else if (parsAllowed && available && parsHiddenForClassic_ && editorFrames_[k]) {
+                parsHiddenForClassic_ = false;
+                editorFrames_[k]->show();
                 syncEditorButtons();
             }
         } else {
@@ -511,6 +523,7 @@ void frmMain::showLoadedPatch() {
     patchLoaded = true;
     SetEditBar(true);
     updateCaption();
+    reopenRememberedEditors();
 }
 
 void frmMain::nameUnsavedPatch(bool changed) {
@@ -534,9 +547,17 @@ void frmMain::createNewFile() {
     showLoadedPatch();
 }
 
+std::string frmMain::choosePatchOverChanges(const std::string& filename, const char* title,
+                                            const char* filter) {
+    if (!newFile_) return {};
+    const std::string path = patchPathFor(filename, title, filter);
+    // Asked once the file is known, so that Save writes before the file is read.
+    if (path.empty() || !confirmExit()) return {};
+    return path;
+}
+
 void frmMain::openFile(const std::string& filename) {
-    if (!confirmDiscardChanges() || !newFile_) return;
-    const std::string path = patchPathFor(filename, "Load patch file", kPatchFilter);
+    const std::string path = choosePatchOverChanges(filename, "Load patch file", kPatchFilter);
     if (path.empty()) return;
 
     // A file that cannot be read probes as one without version lines and is refused so.
@@ -548,7 +569,7 @@ void frmMain::openFile(const std::string& filename) {
         return it == probe.end() ? 0.0 : modParse::LeadingNumber(it->second);
     };
     if (number("patchversion") != 6) {
-        program_.ui->message("Invalid file or unsupported patch version.", Icon::Exclamation);
+        if (offerImport(probe, bytes, path)) importChosen(path, bytes);
         return;
     }
     if (!program_.engineConfigs.anyReadsVersion(modParse::RoundToInt32(number("engineversion")))) {
@@ -563,7 +584,10 @@ void frmMain::openFile(const std::string& filename) {
         modPatchFiles::RecommendEngine(program_, bytes, path, modPatchFiles::ReadMode::Open);
     newFile_->SelectConfig(probe, recommended.takesIt ? recommended.config : -1);
     std::vector<modPatchFiles::PatchDiagnostic> diagnostics;
-    if (!setUpPatch([&] { return modPatchFiles::ReadPatchBytes(program_, bytes, path, &diagnostics); }))
+    if (!setUpPatch([&] {
+            return modPatchFiles::ReadPatchBytes(program_, bytes, path, &diagnostics,
+                                                 modPatchFiles::ReadMode::Open, false);
+        }))
         return;
     startHistory(true);
     showLoadedPatch();
@@ -571,9 +595,29 @@ void frmMain::openFile(const std::string& filename) {
     showReadReport(path, diagnostics);
 }
 
+bool frmMain::offerImport(const std::map<std::string, std::string>& probe, const std::string& bytes,
+                          const std::string& path) {
+    // A text without the header and version lines, such as a DEHACKED lump, is a patch
+    // that Import reads; anything else is refused as before.
+    const bool headerless = probe.find("patchversion") == probe.end() &&
+                            bytes.find(modPatchFiles::kPatchHeader) == std::string::npos;
+    const auto wouldImport = [&] {
+        const auto best =
+            modPatchFiles::RecommendEngine(program_, bytes, path, modPatchFiles::ReadMode::Import);
+        return best.takesIt && best.changesAnything;
+    };
+    if (!headerless || !modPatchFiles::ImportRefusal(bytes, path).empty() || !wouldImport()) {
+        program_.ui->message("Invalid file or unsupported patch version.", Icon::Exclamation);
+        return false;
+    }
+    return program_.ui->message("The file " + path +
+                                    " lacks the patch header and version lines, as a DEHACKED lump or a "
+                                    "hand-written patch does. Do you want to import it?",
+                                Icon::Question, Buttons::YesNo) == Answer::Yes;
+}
+
 void frmMain::importFile(const std::string& filename) {
-    if (!confirmDiscardChanges() || !newFile_) return;
-    const std::string path = patchPathFor(filename, "Import patch file", kImportFilter);
+    const std::string path = choosePatchOverChanges(filename, "Import patch file", kImportFilter);
     if (path.empty()) return;
     // Refused before any engine is chosen for it.
     std::string bytes;
@@ -583,14 +627,17 @@ void frmMain::importFile(const std::string& filename) {
         program_.ui->message(refusal, Icon::Exclamation);
         return;
     }
+    importChosen(path, bytes);
+}
 
+void frmMain::importChosen(const std::string& path, const std::string& bytes) {
     const auto recommended =
         modPatchFiles::RecommendEngine(program_, bytes, path, modPatchFiles::ReadMode::Import);
     newFile_->SelectImport(modPatchFiles::ProbePatchBytes(bytes, path), recommended.config);
     std::vector<modPatchFiles::PatchDiagnostic> diagnostics;
     if (!setUpPatch([&] {
             return modPatchFiles::ReadPatchBytes(program_, bytes, path, &diagnostics,
-                                                 modPatchFiles::ReadMode::Import);
+                                                 modPatchFiles::ReadMode::Import, false);
         }))
         return;
     // A patch of its own, not yet saved: Save goes through Save as.
@@ -739,6 +786,7 @@ void frmMain::closeEvent(QCloseEvent* event) {
     event->accept();
     // Closed normally: what was not saved was given up.
     recovery_->remove();
+    rememberEditorWindows();
     if (hooks.shutDown) hooks.shutDown();
 }
 
@@ -772,18 +820,105 @@ QMdiSubWindow* frmMain::frameOf(QWidget* editor) const {
     return nullptr;
 }
 
+size_t frmMain::slotOf(const QMdiSubWindow* frame) const {
+    for (size_t k = 0; k < editorFrames_.size(); ++k)
+        if (editorFrames_[k] == frame) return k;
+    return 0;
+}
+
+void frmMain::keepInsideWorkArea(QMdiSubWindow* frame) const {
+    if (!frame || !frame->parentWidget()) return;
+    const QRect area = frame->parentWidget()->rect();
+    if (area.isEmpty()) return;
+    const QSize size = frame->size().boundedTo(area.size());
+    const int x = std::clamp(frame->x(), 0, area.width() - size.width());
+    const int y = std::clamp(frame->y(), 0, area.height() - size.height());
+    if (frame->geometry() != QRect(QPoint(x, y), size)) frame->setGeometry(QRect(QPoint(x, y), size));
+}
+
+void frmMain::placeNewFrame(size_t k) {
+    QMdiSubWindow* frame = editorFrames_[k];
+    if (!frame || !frame->parentWidget()) return;
+    const std::vector<int> numbers = rememberedWindow(k);
+    if (numbers.size() >= 4 && numbers[2] > 0 && numbers[3] > 0) {
+        frame->setGeometry(numbers[0], numbers[1], numbers[2], numbers[3]);
+    } else {
+        // Cascaded after the editors already open, starting again at the top once the
+        // steps would leave too little room.
+        int open = 0;
+        for (size_t other = 0; other < editorFrames_.size(); ++other)
+            if (other != k && editorFrames_[other] && !editorFrames_[other]->isHidden()) ++open;
+        const int step = frame->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, frame) + 4;
+        const QRect area = frame->parentWidget()->rect();
+        const int room = std::max(1, std::min(area.width(), area.height()) / 2 / step);
+        // Each round of steps starts a little further right than the last.
+        frame->move(QPoint(step * (open % room + 2 * (open / room)), step * (open % room)));
+    }
+    keepInsideWorkArea(frame);
+}
+
+std::vector<int> frmMain::rememberedWindow(size_t k) const {
+    const SettingsValue windows = program_.programConfig.Root(false)->get("editorWindows");
+    if (!windows.isMap() || !editors_[k]) return {};
+    std::istringstream text(windows.map()->get(editors_[k]->objectName().toStdString()).text());
+    std::vector<int> numbers;
+    for (int n = 0; text >> n;) numbers.push_back(n);
+    return numbers;
+}
+
+void frmMain::rememberEditorWindows() {
+    SettingsValue& value = (*program_.programConfig.Root(true))["editorWindows"];
+    if (!value.isMap()) value = SettingsValue::NewMap();
+    for (size_t k = 0; k < editorFrames_.size(); ++k) {
+        const QMdiSubWindow* frame = editorFrames_[k];
+        if (!frame || !placed_[k]) continue;
+        const QRect g = frame->geometry();
+        const bool open = !frame->isHidden() || (k == static_cast<size_t>(kPars) && parsHiddenForClassic_);
+        value.map()->set(editors_[k]->objectName().toStdString(),
+                         SettingsValue::Text(std::to_string(g.x()) + " " + std::to_string(g.y()) + " " +
+                                             std::to_string(g.width()) + " " + std::to_string(g.height()) +
+                                             " " + (open ? "1" : "0")));
+    }
+}
+
+void frmMain::reopenRememberedEditors() {
+    if (reopened_) return;
+    reopened_ = true;
+    for (size_t k = 0; k < editorFrames_.size(); ++k) {
+        if (!editorFrames_[k] || !editors_[k] || !editorButton_[k]->isEnabled()) continue;
+        const std::vector<int> numbers = rememberedWindow(k);
+        if (numbers.size() >= 5 && numbers[4] == 1) editorFrames_[k]->show();
+    }
+    syncEditorButtons();
+}
+
 void frmMain::ToggleEditForm(QWidget* frmToggle) {
     QMdiSubWindow* frame = frameOf(frmToggle);
     if (frame) {
-        if (frame->isHidden()) {
+        // An editor open behind another one comes to the front; only the editor the
+        // user works in closes.
+        if (frame->isHidden() || mdiArea_->currentSubWindow() != frame) {
             frame->show();
             mdiArea_->setActiveSubWindow(frame);
             if (QWidget* inner = frame->widget()) inner->setFocus();
         } else {
             frame->hide();
+            activateTopEditor();
         }
     }
     syncEditorButtons();
+}
+
+void frmMain::activateTopEditor() {
+    QMdiSubWindow* current = mdiArea_->currentSubWindow();
+    if (current && !current->isHidden()) return;
+    const QList<QMdiSubWindow*> stacked = mdiArea_->subWindowList(QMdiArea::StackingOrder);
+    for (auto it = stacked.rbegin(); it != stacked.rend(); ++it) {
+        if ((*it)->isHidden()) continue;
+        mdiArea_->setActiveSubWindow(*it);
+        if (QWidget* inner = (*it)->widget()) inner->setFocus();
+        return;
+    }
 }
 
 void frmMain::showEditor(QWidget* editor) {
@@ -818,7 +953,7 @@ void frmMain::updateWindowMenu() {
         item->setText(open < 10 ? QString("&%1 %2").arg(open).arg(caption) : caption);
         item->setChecked(frame == active);
     }
-    for (QAction* a : {WindowTile_, WindowCascade_, WindowCloseAll_}) a->setEnabled(open > 0);
+    for (QAction* a : {WindowTile_, WindowCascade_, WindowClose_, WindowCloseAll_}) a->setEnabled(open > 0);
 }
 
 bool frmMain::eventFilter(QObject* watched, QEvent* event) {
@@ -839,10 +974,19 @@ bool frmMain::eventFilter(QObject* watched, QEvent* event) {
             // Editors live for the whole run: closing one hides it.
             event->ignore();
             frame->hide();
+            activateTopEditor();
             syncEditorButtons();
             return true;
         case QEvent::Show:
+            if (const size_t k = slotOf(frame); !placed_[k]) {
+                placed_[k] = true;
+                placeNewFrame(k);
+            }
+            syncEditorButtons();
+            break;
         case QEvent::Hide:
+            // Closed by the user, the par editor stays closed.
+            if (frame == editorFrames_[kPars] && program_.engine.extendedMode) parsHiddenForClassic_ = false;
             syncEditorButtons();
             break;
         default:

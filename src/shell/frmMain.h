@@ -10,6 +10,7 @@
 
 #include <array>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -58,7 +59,8 @@ public:
     // overwrites the original unasked; an empty name asks for one.
     void importFile(const std::string& filename);
     void SetEditBar(bool enabledMode);
-    // Shows a hidden editor (and focuses it) or hides a visible one.
+    // Shows a hidden editor or brings one behind another to the front (and focuses
+    // it); hides the current one.
     void ToggleEditForm(QWidget* frmToggle);
     // Brings an editor up: shown when hidden, made the active one otherwise.
     void showEditor(QWidget* editor);
@@ -98,6 +100,9 @@ public:
     frmReadReport* readReport() const { return readReport_; }
     // Brings the editor toolbar's buttons in line with the editors' visibility.
     void syncEditorButtons();
+    // Moves and shrinks an editor's frame as far as needed to lie inside the editor
+    // area, so that its title bar and buttons stay within reach.
+    void keepInsideWorkArea(QMdiSubWindow* frame) const;
 
     // The file commands; Save and Save as report whether the patch was written.
     bool save();
@@ -123,6 +128,14 @@ private:
     // The Window menu's list of open editors: numbered, the active one checked.
     void updateWindowMenu();
     bool confirmDiscardChanges();
+    // The patch file to open or import, chosen first and then asked about unsaved
+    // changes as Exit does; "" when the command ends there.
+    std::string choosePatchOverChanges(const std::string& filename, const char* title, const char* filter);
+    // Refuses a file that Open cannot read; for one that Import would read, says so and
+    // asks whether to import it.
+    bool offerImport(const std::map<std::string, std::string>& probe, const std::string& bytes,
+                     const std::string& path);
+    void importChosen(const std::string& path, const std::string& bytes);
     // `filename`, or the file the open dialog returns ("" when cancelled).
     std::string patchPathFor(const std::string& filename, const char* title, const char* filter);
     // Shows the prepared new-file dialog and then runs `read`; false (and the previous
@@ -139,6 +152,18 @@ private:
     void showReadReport(const std::string& path,
                         const std::vector<modPatchFiles::PatchDiagnostic>& diagnostics);
     QMdiSubWindow* frameOf(QWidget* editor) const;
+    size_t slotOf(const QMdiSubWindow* frame) const;
+    // After the current editor closed, the one on top of the others takes its place.
+    void activateTopEditor();
+    // Where a frame shown for the first time goes: where it was when the program last
+    // ended, or a step below and right of the editors already open.
+    void placeNewFrame(size_t slot);
+    // The editors' places, sizes and open state, kept in the program settings between
+    // runs.
+    void rememberEditorWindows();
+    // x, y, width, height and 1 when open, as remembered for editor `slot`; empty when none.
+    std::vector<int> rememberedWindow(size_t slot) const;
+    void reopenRememberedEditors();
 
     Program& program_;
     clsCommonDialog& commonDialog_;
@@ -170,6 +195,7 @@ private:
     std::array<QAction*, kEditorCount> viewEditor_{};
     QAction* WindowTile_;
     QAction* WindowCascade_;
+    QAction* WindowClose_;
     QAction* WindowCloseAll_;
     std::array<QAction*, kEditorCount> windowEditor_{};
     QAction* HelpWebsite_;
@@ -193,4 +219,8 @@ private:
 
     std::array<QPointer<QMdiSubWindow>, kEditorCount> editorFrames_{};
     std::array<QPointer<QWidget>, kEditorCount> editors_{};
+    std::array<bool, kEditorCount> placed_{};
+    bool reopened_ = false;
+    // The par editor was open when a classic patch hid it; an extended one shows it again.
+    bool parsHiddenForClassic_ = false;
 };

@@ -5,10 +5,12 @@
 #include "core/modUtil.h"
 #include "engine/EngineConfig.h"
 #include "engine/TableFile.h"
+#include "patch/modPatchFiles.h"
 #include "program/Program.h"
 #include "resources/clsWad.h"
 #include "resources/modWADList.h"
 #include "shell/DialogButtons.h"
+#include "shell/IwadSearch.h"
 #include "shell/Latin1.h"
 #include "shell/clsCommonDialog.h"
 
@@ -19,6 +21,7 @@
 #include <QPushButton>
 
 #include <cmath>
+#include <filesystem>
 
 namespace {
 const char* const kRecommended = " (recommended)";
@@ -28,6 +31,28 @@ int StoredRow(const SettingsValue& value, int rows) {
     const double v = value.number();
     if (!(v >= 0) || v >= rows || v != std::floor(v)) return -1;
     return static_cast<int>(v);
+}
+
+std::string FolderOf(const std::string& path) {
+    return std::filesystem::path(path).parent_path().string();
+}
+
+// The listed IWAD a patch's "IWAD" line names: the same path, or else the same file
+// name (written patches carry only that), the current row first among equals.
+int IwadRowFor(const std::string& infoLine, const std::vector<std::string>& paths, int current) {
+    const std::string wanted = modUtil::LowerCase(infoLine);
+    for (size_t i = 0; i < paths.size(); ++i)
+        if (modUtil::LowerCase(paths[i]) == wanted) return static_cast<int>(i);
+    const std::string name = modUtil::LowerCase(modPatchFiles::InfoLineFileName(infoLine));
+    if (name.empty()) return -1;
+    const auto sameName = [&](size_t i) {
+        return modUtil::LowerCase(modPatchFiles::InfoLineFileName(paths[i])) == name;
+    };
+    if (current >= 0 && static_cast<size_t>(current) < paths.size() && sameName(static_cast<size_t>(current)))
+        return current;
+    for (size_t i = 0; i < paths.size(); ++i)
+        if (sameName(i)) return static_cast<int>(i);
+    return -1;
 }
 } // namespace
 
@@ -162,20 +187,26 @@ void frmNewFile::prepareForPatch(const std::map<std::string, std::string>& probe
     }
 
     if (const std::string* iwad = value("iwad")) {
-        const std::string wanted = modUtil::LowerCase(*iwad);
-        for (size_t i = 0; i < iwadPaths.size(); ++i) {
-            if (modUtil::LowerCase(iwadPaths[i]) == wanted) {
-                const int row = static_cast<int>(i);
-                cmbIWADs->setCurrentIndex(row);
-                cmbIWADs->setItemText(row, cmbIWADs->itemText(row) + kRecommended);
-                break;
-            }
+        const int row = IwadRowFor(*iwad, iwadPaths, cmbIWADs->currentIndex());
+        if (row >= 0) {
+            cmbIWADs->setCurrentIndex(row);
+            cmbIWADs->setItemText(row, cmbIWADs->itemText(row) + kRecommended);
         }
     }
 
-    const std::string* dataWad = value("datawad");
-    txtDataWad->setText(dataWad ? latin1::toQt(*dataWad) : QString());
     const std::string* fileName = value("filename");
+    const std::string* dataWad = value("datawad");
+    std::string dataWadPath;
+    if (dataWad) {
+        std::vector<std::string> folders;
+        if (fileName) folders.push_back(FolderOf(*fileName));
+        for (const std::string& path : iwadPaths) folders.push_back(FolderOf(path));
+        folders.push_back(program_.programConfig.Root(false)->get("lastDir").text());
+        for (const std::string& folder : iwadsearch::UsualFolders()) folders.push_back(folder);
+        dataWadPath = iwadsearch::FindWad(*dataWad, folders);
+        if (dataWadPath.empty()) dataWadPath = *dataWad;
+    }
+    txtDataWad->setText(latin1::toQt(dataWadPath));
     setWindowTitle(
         latin1::toQt("File settings of " + (fileName ? fileio::FileNamePart(*fileName) : std::string())));
 }

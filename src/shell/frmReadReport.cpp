@@ -65,9 +65,11 @@ void frmReadReport::showReport(const std::string& path,
     const auto passedOver =
         std::count_if(diagnostics.begin(), diagnostics.end(), [](const auto& d) { return d.passedOver; });
     const bool remarks = static_cast<size_t>(passedOver) < diagnostics.size();
+    const bool one = passedOver == 1;
     lblReport->setText(latin1::toQt(
-        "Zembrak3 passed over " + std::to_string(passedOver) + " entr" + (passedOver == 1 ? "y" : "ies") +
-        " of " + fileio::FileNamePart(path) + "; saving keeps their lines as they are." +
+        std::string(modPatchFiles::kUnsupportedEntries) + "\n\nZembrak3 passed over " +
+        std::to_string(passedOver) + (one ? " entry" : " entries") + " of " + fileio::FileNamePart(path) +
+        "; saving keeps " + (one ? "its line as it is." : "their lines as they are.") +
         (remarks ? " Lines it read otherwise than some engines do are listed too." : "")));
     txtReport->setPlainText(latin1::toQt(ReportText(diagnostics)));
     show();

@@ -199,8 +199,8 @@ TEST_F(CliTest, WriteCarriesTheInfoLinesAndUsesTheEnginesForm) {
     const ProcessResult r = Run({"write", patch, out, "--engine", "smallx.cfg", "--rewrite"});
     EXPECT_EQ(0, r.status) << r.err;
     const std::string written = ReadAll(out);
-    EXPECT_NE(std::string::npos, written.find("\r\nEngine config = smallx.cfg\r\nData WAD = /mods/x.wad\r\n"
-                                              "IWAD = /games/doom2.wad\r\n"))
+    EXPECT_NE(std::string::npos, written.find("\r\nEngine config = smallx.cfg\r\nData WAD = x.wad\r\n"
+                                              "IWAD = doom2.wad\r\n"))
         << written;
     EXPECT_NE(std::string::npos,
               written.find("\r\nThing 1 (Player)\r\nBits = SPECIAL + SOLID + SHOOTABLE\r\n"))
@@ -212,7 +212,7 @@ TEST_F(CliTest, WriteCarriesTheInfoLinesAndUsesTheEnginesForm) {
 }
 
 TEST_F(CliTest, SetAppliesDumpLinesAndSavesOnlyTheirLines) {
-    const std::string start = kStart + "Engine config = small.cfg\nIWAD = /games/doom2.wad\n";
+    const std::string start = kStart + "Engine config = small.cfg\nIWAD = doom2.wad\n";
     const std::string given = start + "# mine\nThing 2 (Gunner)\nHit points = 5 # weak\n";
     const std::string patch = dir.write("p.deh", given);
     const std::string out = dir.file("out.deh");
@@ -249,11 +249,16 @@ TEST_F(CliTest, SetAppliesDumpLinesAndSavesOnlyTheirLines) {
 }
 
 TEST_F(CliTest, WriteKeepsThePatchAsItWasRead) {
-    const std::string given = kStart + "Engine config = small.cfg\nIWAD = /games/doom2.wad\n"
+    const std::string given = kStart + "Engine config = small.cfg\nIWAD = doom2.wad\n"
                                        "# mine\nThing 1  # the player\nBits = 7\n[MUSIC]\nrunnin = messag\n";
     const std::string out = dir.file("out.deh");
     const ProcessResult r = Run({"write", dir.write("p.deh", given), out});
     EXPECT_EQ(0, r.status) << r.err;
+    EXPECT_EQ(given, ReadAll(out));
+    // An older patch's whole path loses its folder, whatever else stays as it was.
+    std::string withPath = given;
+    withPath.replace(withPath.find("doom2.wad"), 9, "/home/someone/doom2.wad");
+    ASSERT_EQ(0, Run({"write", dir.write("old.deh", withPath), out}).status);
     EXPECT_EQ(given, ReadAll(out));
 }
 

@@ -64,8 +64,8 @@ TEST_P(Browsing, EveryListWalkedAndEveryControlVisitedLeavesThePatchAsItWasRead)
     ShellWorld world(true);
     world.writeSettings({iwad + ";Freedoom"});
     ASSERT_TRUE(world.start());
-    if (patch.passesOver) world.ui.expectMessage(modPatchFiles::kUnsupportedEntries, Icon::Exclamation);
     OpenPatch(world, kCorpusFolder + patch.file, patch.engineRow);
+    EXPECT_EQ(patch.passesOver, world.passedOverReported());
     const EngineTables read = world.program().patchTables;
     const PatchValues values = world.program().patch;
     ASSERT_FALSE(SaveEnabled(world));

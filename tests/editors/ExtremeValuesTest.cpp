@@ -242,9 +242,9 @@ protected:
         if (HasFatalFailure()) return;
         fixture = WriteFixture(world.program(), GetParam().shift);
         const std::string path = world.writePatch(GetParam().file, fixture.text);
-        // The numbers beyond the tables are passed over.
-        world.ui.expectMessage(modPatchFiles::kUnsupportedEntries, Icon::Exclamation);
         OpenPatch(world, path, GetParam().row);
+        // The numbers beyond the tables are passed over.
+        EXPECT_TRUE(world.passedOverReported());
         ASSERT_TRUE(world.ui.allUsed());
         ASSERT_FALSE(SaveEnabled(world));
     }
@@ -479,8 +479,8 @@ TEST_P(ExtremeValues, OneEditPerEditorSavesThatEditAndEveryExtremeAsItWasRead) {
     const std::string saved = (world.dir.path() / (std::string("saved-") + GetParam().file)).string();
     SaveAs(world, saved);
     // The lines passed over are saved as they were, and passed over again.
-    world.ui.expectMessage(modPatchFiles::kUnsupportedEntries, Icon::Exclamation);
     OpenPatch(world, saved, GetParam().row);
+    EXPECT_TRUE(world.passedOverReported());
     EXPECT_TRUE(world.ui.allUsed());
     // An extended patch's [STRINGS] entry carries no length; the read leaves the old one.
     if (world.program().engine.extendedMode) expected.strings[text].length = readLength;

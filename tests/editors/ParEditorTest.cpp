@@ -293,9 +293,9 @@ TEST(ParEditor, ARealPatchsParTimesAreSavedAsTheyWereRead) {
     world.writeSettings({world.iwadPath + ";Test IWAD"});
     ASSERT_TRUE(world.start());
     const std::string original = kCorpusFolder + "freedoom1.bex";
-    // The lump holds string mnemonics of other engines, which are passed over.
-    world.ui.expectMessage(modPatchFiles::kUnsupportedEntries, Icon::Exclamation);
     OpenPatch(world, original, kBoomRow);
+    // The lump holds string mnemonics of other engines, which are passed over.
+    EXPECT_TRUE(world.passedOverReported());
     world.trigger("ViewParEditor");
     EXPECT_EQ(59u, Rows(world).size());
     EXPECT_EQ("1 1 30", Rows(world).front());
@@ -339,11 +339,9 @@ TEST(ParEditor, ARefreshAndAClassicPatchLeaveNothingSelectedOrShown) {
     EXPECT_FALSE(button->isEnabled());
     EXPECT_FALSE(button->isChecked());
     EXPECT_TRUE(Rows(world).empty());
-    // Back in an extended patch it opens again from its button.
+    // Back in an extended patch it is open again, as it was.
     world.answerNewFile(kBoomRow, 0);
     world.trigger("FileNew");
-    EXPECT_TRUE(frame->isHidden());
-    world.trigger("tlbEditors9");
     EXPECT_FALSE(frame->isHidden());
     EXPECT_TRUE(button->isChecked());
 }

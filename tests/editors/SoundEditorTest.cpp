@@ -19,6 +19,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QSpinBox>
 #include <QTableView>
 
 #include <chrono>
@@ -131,6 +132,18 @@ TEST(SoundEditor, ControlsColumnsAndRows) {
         headers.push_back(list->model()->headerData(c, Qt::Horizontal).toString().toStdString());
     EXPECT_EQ((std::vector<std::string>{"#", "Name", "Offset", "Sng", "Pri", "Refer", "Pitch", "Vol"}),
               headers);
+    // The engine's short headings are spelt out where they are not plain words.
+    const auto tip = [&](int column) {
+        return list->model()->headerData(column, Qt::Horizontal, Qt::ToolTipRole).toString().toStdString();
+    };
+    for (const auto& [column, word] :
+         std::vector<std::pair<int, const char*>>{{2, "the sound's name lies in the engine"},
+                                                  {3, "only one instance"},
+                                                  {4, "Priority"},
+                                                  {5, "memory address"},
+                                                  {7, "Volume"}})
+        EXPECT_NE(std::string::npos, tip(column).find(word)) << column << ": " << tip(column);
+    EXPECT_EQ("", tip(0));
 
     const Program& p = world.program();
     ASSERT_EQ(static_cast<int>(p.patchTables.sounds.size()), list->model()->rowCount());
@@ -163,6 +176,7 @@ TEST(SoundEditor, ControlsColumnsAndRows) {
              {"lblPriority", "QLabel", "Priority", nullptr},
              {"scrlPriority", "QScrollBar", nullptr, nullptr},
              {"lblPriorityN", "QLabel", nullptr, "This sound's priority over other when played"},
+             {"udPriority", "QSpinBox", nullptr, "This sound's priority over other when played"},
              {"lblReference", "QLabel", "Reference sound", nullptr},
              {"lblRefSound", "QLabel", nullptr, "A reference to another sound"},
              {"cmdAccept", "QPushButton", "&Accept", nullptr},
@@ -434,6 +448,44 @@ TEST_F(SoundPropertiesDialog, AnUntouchedDialogGivesBackWhatItCannotShow) {
             EXPECT_FALSE(dialog->chosenSound());
         }
     }
+    EXPECT_FALSE(SaveEnabled(world));
+}
+
+// The bar takes neither typing nor Tab; the number box beside it does, in step with it.
+TEST_F(SoundPropertiesDialog, ThePriorityNumberBoxIsReachedWithTabAndKeepsInStepWithTheBar) {
+    auto* box = Find<QSpinBox>(dialog, "udPriority");
+    EXPECT_EQ(box, Find<QLabel>(dialog, "lblPriority")->buddy());
+    SoundRecord sound = DefaultSound(world, kPistol);
+    dialog->SetupData("Sound 1 (pistol)", sound);
+    dialog->open();
+    EXPECT_EQ(64, box->value());
+    singular->setFocus();
+    QTest::keyClick(singular, Qt::Key_Tab);
+    EXPECT_EQ(box, dialog->focusWidget());
+
+    box->selectAll();
+    QTest::keyClicks(box, "100");
+    EXPECT_EQ(100, bar->value());
+    QTest::keyClick(box, Qt::Key_Up);
+    EXPECT_EQ(101, bar->value());
+    QTest::keyClick(bar, Qt::Key_Home);
+    EXPECT_EQ(0, box->value());
+    QTest::keyClick(bar, Qt::Key_Right);
+    EXPECT_EQ(1, box->value());
+    box->selectAll();
+    QTest::keyClicks(box, "900"); // more than a priority can be
+    EXPECT_EQ(90, box->value());
+    Find<QPushButton>(dialog, "cmdAccept")->click();
+    ASSERT_TRUE(dialog->chosenSound());
+    EXPECT_EQ(90, dialog->chosenSound()->priority);
+
+    // A priority the bar cannot show stands in the box as it is, and stays untouched.
+    sound.priority = 200;
+    dialog->SetupData("Sound 1 (pistol)", sound);
+    EXPECT_EQ(200, box->value());
+    EXPECT_EQ(127, bar->value());
+    Find<QPushButton>(dialog, "cmdAccept")->click();
+    EXPECT_EQ(200, dialog->chosenSound()->priority);
     EXPECT_FALSE(SaveEnabled(world));
 }
 

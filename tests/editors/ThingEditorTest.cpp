@@ -63,10 +63,18 @@ std::string StateName(ShellWorld& world, int32_t state) {
     return modUtil::CleanName(modTables::StateSpriteText(world.program().patchTables, state));
 }
 // Clicks a node's check box the way the user does: select it and press the space bar.
+// Space on the row, or a click on it where the row cannot be made current: Space
+// would toggle whichever row is.
 void ToggleFlag(ShellWorld& world, int node) {
     QTreeWidget* tree = Flags(world);
-    tree->setCurrentItem(tree->topLevelItem(node));
-    QTest::keyClick(tree->viewport(), Qt::Key_Space);
+    QTreeWidgetItem* item = tree->topLevelItem(node);
+    tree->setCurrentItem(item);
+    if (tree->currentItem() == item) {
+        QTest::keyClick(tree->viewport(), Qt::Key_Space);
+        return;
+    }
+    tree->scrollToItem(item);
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(item).center());
 }
 
 TEST(ThingEditor, ControlsByNameKindAndText) {
@@ -235,9 +243,9 @@ TEST(ThingEditor, FreedoomsDehackedLumpShowsInTheEditor) {
     ShellWorld world(true);
     world.writeSettings({kFreedoomFolder + "freedoom2.wad;Freedoom: Phase 2"});
     ASSERT_TRUE(world.start());
-    // The lump holds string mnemonics of other engines, which are passed over.
-    world.ui.expectMessage(modPatchFiles::kUnsupportedEntries, Icon::Exclamation);
     OpenPatch(world, kCorpusFolder + "freedoom2.bex", kBoomRow);
+    // The lump holds string mnemonics of other engines, which are passed over.
+    EXPECT_TRUE(world.passedOverReported());
     const Program& p = world.program();
     ASSERT_EQ(p.patchTables.things.size(), static_cast<size_t>(Things(world)->count()));
 

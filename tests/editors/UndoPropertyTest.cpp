@@ -186,9 +186,9 @@ TEST(UndoProperty, RandomEditsUndoneGiveTheOpenedTablesAndRedoneTheEditedOnes) {
         ASSERT_TRUE(world.start());
         world.files().answer(kCorpusFolder + c.file);
         world.answerNewFile(c.row, 0);
-        if (c.passesOver) world.ui.expectMessage(modPatchFiles::kUnsupportedEntries, Icon::Exclamation);
         world.trigger("FileOpen");
         ASSERT_EQ(kCorpusFolder + c.file, world.program().patch.patchFileName);
+        EXPECT_EQ(c.passesOver, world.passedOverReported());
         world.main().activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(&world.main()));
         for (const char* view : {"ViewThingEditor", "ViewStateEditor", "ViewWeaponEditor", "ViewAmmoEditor",

@@ -233,8 +233,9 @@ TEST(Undo, UndoingToTheSavedStateIsCleanAndOpenStartsAnEmptyHistory) {
     EXPECT_TRUE(SaveEnabled(world));
     EXPECT_NE(std::string::npos, world.main().windowTitle().toStdString().find("[*]"));
 
-    world.ui.expectMessage("All changes will be lost. Are you sure?", Icon::Question, Buttons::YesNo,
-                           Answer::Yes);
+    world.ui.expectMessage("The file " + world.program().patch.patchFileName +
+                               " has been changed. Do you want to save it?",
+                           Icon::Question, Buttons::YesNoCancel, Answer::No);
     OpenPatch(world, path, kDoomRow);
     EXPECT_FALSE(Enabled(world, "EditUndo"));
     EXPECT_FALSE(Enabled(world, "EditRedo"));

@@ -27,7 +27,7 @@ const modPatchFiles::PatchInfoLines kInfo{"/w.wad", std::nullopt};
 std::string Start(bool extended) {
     return std::string(kPatchStart) +
            (extended ? "Engine config = smallx.cfg\r\n" : "Engine config = small.cfg\r\n") +
-           "IWAD = /w.wad\r\n";
+           "IWAD = w.wad\r\n";
 }
 
 struct SaveTest : ::testing::Test {
@@ -177,14 +177,14 @@ TEST_F(SaveTest, OnlyTheLinesOfChangedValuesAreWrittenAnew) {
 TEST_F(SaveTest, TheEditorsLinesAndAnImportsHeaderLinesAreAddedWhereTheLayoutHasThem) {
     const auto none = [](Program&) {};
     EXPECT_EQ(std::string(kPatchStart) +
-                  "Engine config = small.cfg\r\nIWAD = /w.wad\r\n\r\nThing 1\r\nSpeed = 1\r\n",
+                  "Engine config = small.cfg\r\nIWAD = w.wad\r\n\r\nThing 1\r\nSpeed = 1\r\n",
               SaveAfter(false, std::string(kPatchStart) + "\r\nThing 1\r\nSpeed = 1\r\n", none));
-    EXPECT_EQ(std::string(kPatchStart) + "IWAD = /w.wad\r\nEngine config = small.cfg\r\n",
+    EXPECT_EQ(std::string(kPatchStart) + "IWAD = w.wad\r\nEngine config = small.cfg\r\n",
               SaveAfter(false, std::string(kPatchStart) + "IWAD = /old.wad\r\nEngine config = other.cfg\r\n",
                         none));
     // New lines follow a file's own line ends.
     EXPECT_EQ("Patch File for DeHackEd v3.0\nDoom version = 21\nPatch format = 6\nEngine config = small.cfg\n"
-              "IWAD = /w.wad\nThing 1\nSpeed = 2\n",
+              "IWAD = w.wad\nThing 1\nSpeed = 2\n",
               SaveAfter(
                   false, "Thing 1\nSpeed = 1\n", [](Program& p) { p.patchTables.things[0].speed = 2; },
                   ReadMode::Import));

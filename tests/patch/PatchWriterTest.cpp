@@ -42,13 +42,31 @@ struct WriterTest : ::testing::Test {
 };
 
 TEST_F(WriterTest, ANewPatchHoldsOnlyTheHeaderLines) {
-    EXPECT_EQ(Header("small.cfg", "IWAD = /wads/doom2.wad\r\n"), Text());
-    EXPECT_EQ(Header("small.cfg", "Data WAD = /wads/mod.wad\r\nIWAD = /wads/doom2.wad\r\n"),
+    EXPECT_EQ(Header("small.cfg", "IWAD = doom2.wad\r\n"), Text());
+    EXPECT_EQ(Header("small.cfg", "Data WAD = mod.wad\r\nIWAD = doom2.wad\r\n"),
               PatchFileText(program, PatchInfoLines{"/wads/doom2.wad", "/wads/mod.wad"}));
     EXPECT_EQ(Header("small.cfg", "IWAD = \r\n"),
               PatchFileText(program, modPatchFiles::InfoLinesOf(program.wads)));
     MakeSmallEngine(program, true);
-    EXPECT_EQ(Header("smallx.cfg", "IWAD = /wads/doom2.wad\r\n"), Text());
+    EXPECT_EQ(Header("smallx.cfg", "IWAD = doom2.wad\r\n"), Text());
+}
+
+// A published patch must not carry the modder's home folder.
+TEST_F(WriterTest, TheInfoLinesCarryTheWadsFileNamesWithoutTheirFolders) {
+    const struct {
+        const char* iwad;
+        const char* dataWad;
+        const char* lines;
+    } cases[] = {
+        {"/home/someone/games/doom/DOOM2.WAD", "/home/someone/mods/my mod.wad",
+         "Data WAD = my mod.wad\r\nIWAD = DOOM2.WAD\r\n"},
+        {"C:\\GAMES\\DOOM2\\DOOM2.WAD", "D:\\mods/x.wad", "Data WAD = x.wad\r\nIWAD = DOOM2.WAD\r\n"},
+        {"doom2.wad", "mod.wad", "Data WAD = mod.wad\r\nIWAD = doom2.wad\r\n"},
+        {"/wads/", "", "Data WAD = \r\nIWAD = \r\n"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(Header("small.cfg", c.lines), PatchFileText(program, PatchInfoLines{c.iwad, c.dataWad}))
+            << c.iwad;
 }
 
 TEST_F(WriterTest, SmallChangesAreWrittenInTheirOwnLayout) {
@@ -134,8 +152,7 @@ TEST_F(WriterTest, SmallChangesAreWrittenInTheirOwnLayout) {
         SCOPED_TRACE(c.what);
         MakeSmallEngine(program, c.extended);
         c.change(program);
-        EXPECT_EQ(Header(c.extended ? "smallx.cfg" : "small.cfg", "IWAD = /wads/doom2.wad\r\n") + c.body,
-                  Text());
+        EXPECT_EQ(Header(c.extended ? "smallx.cfg" : "small.cfg", "IWAD = doom2.wad\r\n") + c.body, Text());
     }
 }
 

@@ -1,5 +1,6 @@
 #include "core/Version.h"
 #include "program/Program.h"
+#include "shell/PictureWindow.h"
 #include "shell/frmAbout.h"
 #include "shell/frmSplash.h"
 #include "support/QtTestApplication.h"
@@ -81,7 +82,22 @@ TEST_F(PictureWindowTest, OnlyTheAboutWindowLogsItsCreation) {
     EXPECT_EQ(std::string::npos, text.find("frmSplash"));
 }
 
-TEST_F(PictureWindowTest, CreditLinesStartLeftOfTheWindowWithinTheirRanges) {
+// Every line drawn lies wholly inside the inner area, on a row no other line shares.
+void ExpectCreditsInsideAndApart(const frmAbout& about) {
+    const QRect inner = picturewindow::InnerRect();
+    ASSERT_GE(about.creditRows(), 1);
+    for (int i = 0; i < about.creditRows(); ++i) {
+        const QRect line = about.creditRect(i);
+        EXPECT_TRUE(inner.contains(line)) << "slot " << i << " at " << line.x() << "," << line.y() << " "
+                                          << line.width() << "x" << line.height();
+        for (int j = i + 1; j < about.creditRows(); ++j)
+            EXPECT_FALSE(line.intersects(about.creditRect(j))) << "slots " << i << " and " << j;
+    }
+    for (int i = about.creditRows(); i < frmAbout::kSlotCount; ++i)
+        EXPECT_TRUE(about.creditRect(i).isEmpty());
+}
+
+TEST_F(PictureWindowTest, CreditLinesStartInsideTheWindowOnRowsOfTheirOwn) {
     const auto& credits = frmAbout::credits();
     std::set<std::string> distinct;
     for (const char* line : credits) {
@@ -95,36 +111,59 @@ TEST_F(PictureWindowTest, CreditLinesStartLeftOfTheWindowWithinTheirRanges) {
         EXPECT_TRUE(distinct.count(slot.text)) << slot.text;
         EXPECT_GE(slot.speed, 1.0f);
         EXPECT_LT(slot.speed, 3.0f);
-        EXPECT_GE(slot.x, -767.0f);
-        EXPECT_LE(slot.x, -384.0f);
         EXPECT_EQ(slot.x, std::floor(slot.x));
-        EXPECT_GE(slot.y, 96.0f);
-        EXPECT_LE(slot.y, 255.0f);
-        EXPECT_EQ(slot.y, std::floor(slot.y));
+    }
+    ExpectCreditsInsideAndApart(about);
+}
+
+// The desktop's scale shows as larger text in the same window: 1, 1.25 and 2 times
+// the design size, and more than the lower part has rows for.
+TEST_F(PictureWindowTest, CreditLinesStayInsideAndApartAtEveryScale) {
+    for (const double scale : {1.0, 1.25, 2.0, 6.0}) {
+        SCOPED_TRACE(scale);
+        frmAbout about(program);
+        auto* version = about.findChild<QLabel*>("lblVersion");
+        QFont font = version->font();
+        font.setPixelSize(static_cast<int>(std::lrint(9 * scale)));
+        version->setFont(font);
+        about.show(); // takes the version label's font
+        about.hide();
+        EXPECT_EQ(font.pixelSize(), about.font().pixelSize());
+        for (int step = 0; step < 600; ++step) {
+            about.AnimateCredits();
+            if (step % 50 == 0) ExpectCreditsInsideAndApart(about);
+        }
+        if (scale == 6.0) {
+            EXPECT_LT(about.creditRows(), frmAbout::kSlotCount);
+        }
     }
 }
 
-TEST_F(PictureWindowTest, ALineStartsOverOnlyOncePastTheWindowsOuterWidth) {
+TEST_F(PictureWindowTest, ALineStartsOverAtTheLeftOnceItWouldRunPastTheRightEdge) {
+    frmAbout about(program);
+    const int width = about.creditRect(4).width();
+    ASSERT_GT(width, 0);
+    const float last = static_cast<float>(384 - width); // the last place where it fits
     struct Case {
         float x, speed;
         bool startsOver;
     } cases[] = {
-        {383, 2, false},       // 385: still inside
-        {384.5f, 1.5f, false}, // exactly 386, the outer width: not past it
-        {385, 2, true},        // 387: replaced before it is drawn
-        {-500, 2.5f, false},
+        {last - 2, 2, false}, // ends exactly at the right edge
+        {last - 1.5f, 2, true},
+        {0, 2.5f, false},
     };
-    frmAbout about(program);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.x);
         auto& slot = about.creditSlot(4);
         slot.x = c.x;
         slot.speed = c.speed;
+        const std::string text = slot.text;
         about.AnimateCredits();
         if (c.startsOver) {
-            EXPECT_LE(about.creditSlots()[4].x, -384.0f);
+            EXPECT_EQ(0.0f, about.creditSlots()[4].x);
         } else {
             EXPECT_EQ(c.x + c.speed, about.creditSlots()[4].x);
+            EXPECT_EQ(text, about.creditSlots()[4].text);
         }
     }
 }
@@ -173,9 +212,12 @@ TEST_F(PictureWindowTest, AModalShowingReturnsOnAClickAndTheNextContinuesWhereIt
     about.show();
     ASSERT_GT(about.frameCount(), frames);
     const int64_t steps = about.frameCount() - frames;
-    for (size_t i = 0; i < before.size(); ++i) {
+    for (size_t i = 0; i < static_cast<size_t>(about.creditRows()); ++i) {
         const auto& now = about.creditSlots()[i];
-        if (before[i].x + static_cast<float>(steps) * before[i].speed > 386) continue; // started over
+        if (before[i].x + static_cast<float>(steps) * before[i].speed +
+                static_cast<float>(about.creditRect(static_cast<int>(i)).width()) >
+            384)
+            continue; // started over
         EXPECT_EQ(before[i].text, now.text);
         EXPECT_FLOAT_EQ(before[i].x + static_cast<float>(steps) * before[i].speed, now.x);
     }

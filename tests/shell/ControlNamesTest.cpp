@@ -112,6 +112,7 @@ TEST(ControlNames, MainWindowMenusToolbarsAndShortcuts) {
         {"ViewParEditor", "Par. editor", "F12"},
         {"WindowTile", "&Tile", ""},
         {"WindowCascade", "&Cascade", ""},
+        {"WindowClose", "Cl&ose", "Ctrl+F4"},
         {"WindowCloseAll", "Close &all", ""},
         {"HelpWebsite", "Zembrak3 &website...", "F1"},
         {"HelpAbout", "&About...", ""},
@@ -147,7 +148,7 @@ TEST(ControlNames, MainWindowMenusToolbarsAndShortcuts) {
                                   "ViewStringEditor", "ViewWeaponEditor", "ViewAmmoEditor", "ViewCheatEditor",
                                   "ViewMiscEditor", "ViewParEditor"}),
         menuItems("mnuView"));
-    EXPECT_EQ((std::vector<std::string>{"WindowTile", "WindowCascade", "WindowCloseAll", "-",
+    EXPECT_EQ((std::vector<std::string>{"WindowTile", "WindowCascade", "WindowClose", "WindowCloseAll", "-",
                                         "WindowThingEditor", "WindowStateEditor", "WindowSoundEditor",
                                         "WindowStringEditor", "WindowWeaponEditor", "WindowAmmoEditor",
                                         "WindowCheatEditor", "WindowMiscEditor", "WindowParEditor"}),

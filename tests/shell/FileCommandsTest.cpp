@@ -21,6 +21,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QLabel>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -43,6 +44,11 @@ std::string Caption(ShellWorld& w) {
 }
 std::string Documents() {
     return modUtil::GetSpecialFolder(1) + fileio::kSeparator;
+}
+
+// What Exit, Open and Import ask about a patch with unsaved changes.
+std::string ChangedQuestion(ShellWorld& world) {
+    return "The file " + world.program().patch.patchFileName + " has been changed. Do you want to save it?";
 }
 
 // Starts with the test IWAD listed and creates a patch with engine `row`.
@@ -124,7 +130,7 @@ TEST(FileCommands, ChangesWarningNoKeepsThePatchAndAsksNothingWithoutChanges) {
     world.main().SetPatchChanged();
     EXPECT_TRUE(Enabled(world, "FileSave"));
     EXPECT_TRUE(Enabled(world, "tlbProgramSave"));
-    for (const char* command : {"FileNew", "FileOpen", "FileLoadTable"}) {
+    for (const char* command : {"FileNew", "FileLoadTable"}) {
         world.ui.expectMessage("All changes will be lost. Are you sure?", Icon::Question, Buttons::YesNo,
                                Answer::No);
         world.trigger(command);
@@ -321,8 +327,7 @@ TEST(FileCommands, RefusedOpenLeavesThePreviousPatchIntact) {
         const ChangedPatch before = ChangedPatch::Start(world, 1);
 
         const std::string path = world.writePatch("refused.deh", c.content);
-        world.ui.expectMessage("All changes will be lost. Are you sure?", Icon::Question, Buttons::YesNo,
-                               Answer::Yes);
+        world.ui.expectMessage(ChangedQuestion(world), Icon::Question, Buttons::YesNoCancel, Answer::No);
         if (c.message) world.ui.expectMessage(c.message, Icon::Exclamation);
         for (const char* m : c.dialogMessages) world.ui.expectMessage(m, Icon::Exclamation);
         if (c.chooseConfig != -2) world.answerNewFile(c.chooseConfig, c.chooseIwad);
@@ -330,6 +335,95 @@ TEST(FileCommands, RefusedOpenLeavesThePreviousPatchIntact) {
 
         before.expectKept(world);
         EXPECT_TRUE(modConfig::RecentFiles(world.program())->empty());
+    }
+}
+
+// Save, Discard or Cancel, asked once the file is known, as Exit asks.
+TEST(FileCommands, OpenAndImportAskAboutChangesOnceTheFileIsChosen) {
+    struct Case {
+        const char* name;
+        const char* command;
+        Answer answer;
+        const char* saveAs; // null: no save dialog; "": cancelled; "?": a write that fails
+        bool opens;
+    };
+    for (const Case& c : {
+             Case{"Open, Cancel", "FileOpen", Answer::Cancel, nullptr, false},
+             Case{"Open, Save, the save dialog cancelled", "FileOpen", Answer::Yes, "", false},
+             Case{"Open, Save that fails", "FileOpen", Answer::Yes, "?", false},
+             Case{"Open, Discard", "FileOpen", Answer::No, nullptr, true},
+             Case{"Open, Save", "FileOpen", Answer::Yes, "saved.bex", true},
+             Case{"Import, Cancel", "FileImport", Answer::Cancel, nullptr, false},
+             Case{"Import, Save", "FileImport", Answer::Yes, "saved.bex", true},
+         }) {
+        SCOPED_TRACE(c.name);
+        ShellWorld world;
+        const ChangedPatch before = ChangedPatch::Start(world, 1);
+        const std::string other =
+            world.writePatch("other.deh", std::string(kHeader) + "Thing 1\r\nHit points = 77\r\n");
+        world.files().answer(other);
+        world.ui.expectMessage(ChangedQuestion(world), Icon::Question, Buttons::YesNoCancel, c.answer);
+        std::string saved;
+        if (c.saveAs) {
+            const std::string name = c.saveAs;
+            saved = name.empty() ? "" : world.dir.file(name == "?" ? "no/such/folder/p.bex" : name);
+            world.files().answer(saved);
+            if (name == "?")
+                world.ui.expectMessageStartingWith("Could not write the patch file " + saved + ".\n",
+                                                   Icon::Exclamation);
+        }
+        if (c.opens) world.answerNewFile(0, 0);
+        world.trigger(c.command);
+        ASSERT_TRUE(world.modals.done());
+        ASSERT_FALSE(world.files().shown().empty());
+        EXPECT_EQ(std::string(c.command) == "FileOpen" ? "Load patch file" : "Import patch file",
+                  world.files().shown()[0].title);
+        if (c.opens) {
+            EXPECT_EQ(77, world.program().patchTables.things[0].hitPoints);
+        } else {
+            before.expectKept(world);
+        }
+        if (c.opens && c.saveAs) {
+            EXPECT_NE(std::string::npos, ReadAll(saved).find("Hit points = 33")) << ReadAll(saved);
+        }
+    }
+
+    // Nothing is asked when no file is chosen.
+    ShellWorld world;
+    const ChangedPatch before = ChangedPatch::Start(world, 1);
+    for (const char* command : {"FileOpen", "FileImport"}) {
+        world.files().answer("");
+        world.trigger(command);
+    }
+    before.expectKept(world);
+}
+
+TEST(FileCommands, OpenOffersToImportATextWithoutThePatchHeader) {
+    const std::string question = " lacks the patch header and version lines, as a DEHACKED lump or a "
+                                 "hand-written patch does. Do you want to import it?";
+    for (const Answer answer : {Answer::Yes, Answer::No}) {
+        SCOPED_TRACE(answer == Answer::Yes ? "imported" : "declined");
+        ShellWorld world;
+        StartWithNewPatch(world, 0);
+        const std::string lump = world.writePatch("DEHACKED.lmp", "Thing 1\r\nHit points = 77\r\n");
+        world.ui.expectMessage("The file " + lump + question, Icon::Question, Buttons::YesNo, answer);
+        if (answer == Answer::Yes) world.answerNewFile(0, 0);
+        world.main().openFile(lump);
+        ASSERT_TRUE(world.modals.done());
+        EXPECT_EQ(answer == Answer::Yes ? 77 : world.program().defaultTables.things[0].hitPoints,
+                  world.program().patchTables.things[0].hitPoints);
+        // An imported patch has no file of its own yet.
+        EXPECT_EQ(answer == Answer::Yes, world.program().patch.patchChanged);
+        EXPECT_FALSE(world.program().patch.patchNamed);
+    }
+
+    // What is not text, or not a patch even without its header, is refused as before.
+    for (const std::string& content : {std::string("PWAD\0\0\0\0\x01\x02", 10), std::string("Hello.\r\n")}) {
+        ShellWorld world;
+        StartWithNewPatch(world, 0);
+        world.ui.expectMessage("Invalid file or unsupported patch version.", Icon::Exclamation);
+        world.main().openFile(world.writePatch("x.wad", content));
+        EXPECT_FALSE(world.program().patch.patchChanged);
     }
 }
 
@@ -599,8 +693,6 @@ TEST(FileCommands, OptionsAndAboutOpenFromMenuAndToolbar) {
 
 namespace {
 
-const std::string kPassedOver = modPatchFiles::kUnsupportedEntries;
-
 std::string ReportText(ShellWorld& w) {
     frmReadReport* report = w.main().readReport();
     if (!report || !report->isVisible()) return "";
@@ -618,9 +710,8 @@ TEST(FileCommands, ImportTakesAHeaderlessLumpIntoTheRecommendedEngineAsANewPatch
     world.main().SetPatchChanged();
     const std::string lump = world.writePatch("DEHACKED.lmp", kStringsLump);
 
-    world.ui.expectMessage("All changes will be lost. Are you sure?", Icon::Question, Buttons::YesNo,
-                           Answer::Yes);
     world.files().answer(lump);
+    world.ui.expectMessage(ChangedQuestion(world), Icon::Question, Buttons::YesNoCancel, Answer::No);
     world.modals.on<frmNewFile>([](frmNewFile* d) {
         // Only the extended engine knows the mnemonic; last used was the classic one.
         auto* configs = d->findChild<QComboBox*>("cmbEngineConfig");
@@ -630,8 +721,12 @@ TEST(FileCommands, ImportTakesAHeaderlessLumpIntoTheRecommendedEngineAsANewPatch
         EXPECT_EQ("File settings of DEHACKED.lmp", d->windowTitle().toStdString());
         d->findChild<QPushButton*>("cmdAccept")->click();
     });
-    world.ui.expectMessage(kPassedOver, Icon::Exclamation);
     world.trigger("FileImport");
+    // One notice, not a message and then the report: the report says what the message said.
+    EXPECT_TRUE(world.passedOverReported());
+    EXPECT_EQ(std::string(modPatchFiles::kUnsupportedEntries) +
+                  "\n\nZembrak3 passed over 1 entry of DEHACKED.lmp; saving keeps its line as it is.",
+              world.main().readReport()->findChild<QLabel*>("lblReport")->text().toStdString());
 
     const auto& shown = world.files().shown();
     ASSERT_EQ(1u, shown.size());
@@ -668,8 +763,8 @@ TEST(FileCommands, ImportTakesAHeaderlessLumpIntoTheRecommendedEngineAsANewPatch
     const auto imported = modPatchFiles::PatchDifferences(p);
     world.files().answer(saved);
     world.answerNewFile(-1, -1);
-    world.ui.expectMessage(kPassedOver, Icon::Exclamation);
     world.trigger("FileOpen");
+    EXPECT_TRUE(world.passedOverReported());
     EXPECT_EQ(imported, modPatchFiles::PatchDifferences(p));
     EXPECT_EQ("line 8: unknown string mnemonic \"NOSUCH\"\n", ReportText(world));
 }
@@ -695,8 +790,7 @@ TEST(FileCommands, AFailedImportLeavesTheCurrentPatchAsItWas) {
 
         const std::string path =
             c.bytes == "<folder>" ? world.dir.folder() + "wads" : world.writePatch("import.lmp", c.bytes);
-        world.ui.expectMessage("All changes will be lost. Are you sure?", Icon::Question, Buttons::YesNo,
-                               Answer::Yes);
+        world.ui.expectMessage(ChangedQuestion(world), Icon::Question, Buttons::YesNoCancel, Answer::No);
         if (c.message) {
             const std::string text =
                 c.bytes == "<folder>" ? path + " " + c.message : "The file " + path + " " + c.message;
@@ -728,8 +822,8 @@ TEST(FileCommands, OpenRecommendsTheEngineThatPassesOverLeastAndReportsWhatItPas
         EXPECT_EQ(21, d->requiredEngineVersion);
         d->findChild<QPushButton*>("cmdAccept")->click();
     });
-    world.ui.expectMessage(kPassedOver, Icon::Exclamation);
     world.trigger("FileOpen");
+    EXPECT_TRUE(world.passedOverReported());
     EXPECT_EQ("Test Extended", p.engine.engineName);
     EXPECT_EQ(7, p.patchTables.things[0].hitPoints);
     EXPECT_EQ("line 6: unknown key \"BLOOD COLOR\"\n", ReportText(world));

@@ -71,6 +71,27 @@ TEST(NewFileDialog, SelectConfigRecommendsTheProbedSetup) {
          false,
          0,
          false},
+        {"IWAD by its file name alone",
+         {{"engineversion", "21"}, {"iwad", "SECOND.wad"}},
+         0,
+         0,
+         false,
+         1,
+         true},
+        {"IWAD by the file name of an old Windows path",
+         {{"engineversion", "21"}, {"iwad", "C:\\DOOM2\\second.wad"}},
+         0,
+         0,
+         false,
+         1,
+         true},
+        {"IWAD name that no listed IWAD has",
+         {{"engineversion", "21"}, {"iwad", "tnt.wad"}},
+         0,
+         0,
+         false,
+         0,
+         false},
         {"last used reads the patch", {{"engineversion", "21"}}, 1, 1, false, 0, false},
         {"last used does not: first that does", {{"engineversion", "19"}}, 1, 0, false, 0, false},
         {"unknown file name",
@@ -103,6 +124,33 @@ TEST(NewFileDialog, SelectConfigRecommendsTheProbedSetup) {
         EXPECT_FALSE(Configs(d)->itemText(1).endsWith(" (recommended)"));
         EXPECT_TRUE(d->findChild<QLineEdit*>("txtDataWad")->text().isEmpty());
     }
+}
+
+// Written patches name their data WAD without its folder; older ones hold a path.
+TEST(NewFileDialog, SelectConfigFindsTheDataWadThePatchNames) {
+    ShellWorld world;
+    world.writeSettings({world.iwadPath + ";Test IWAD"});
+    ASSERT_TRUE(world.start());
+    const std::string beside = world.dir.write("mods/Mod.WAD", "PWAD");
+    const std::string elsewhere = world.dir.write("old/place/old.wad", "PWAD");
+    const struct {
+        const char* dataWad;
+        std::string shown;
+    } cases[] = {
+        {"mod.wad", beside},
+        {"C:\\MODS\\MOD.WAD", beside},
+        {"", ""},
+        {"missing.wad", "missing.wad"},
+    };
+    frmNewFile* d = world.app->newFileDialog();
+    for (const auto& c : cases) {
+        d->SelectConfig(
+            {{"engineversion", "21"}, {"filename", world.dir.file("mods/p.deh")}, {"datawad", c.dataWad}});
+        EXPECT_EQ(c.shown, d->findChild<QLineEdit*>("txtDataWad")->text().toStdString()) << c.dataWad;
+    }
+    d->SelectConfig(
+        {{"engineversion", "21"}, {"filename", world.dir.file("mods/p.deh")}, {"datawad", elsewhere}});
+    EXPECT_EQ(elsewhere, d->findChild<QLineEdit*>("txtDataWad")->text().toStdString());
 }
 
 TEST(NewFileDialog, AcceptWithoutChoicesExplainsAndStaysOpen) {

@@ -8,12 +8,18 @@
 #include "shell/frmNewFile.h"
 #include "shell/frmStartup.h"
 
+#include "patch/modPatchFiles.h"
+#include "shell/frmReadReport.h"
 #include <QAction>
+
 #include <QApplication>
 #include <QComboBox>
+#include <QGuiApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QTest>
 #include <QTimer>
 
 #include <filesystem>
@@ -170,6 +176,15 @@ std::string BuildWad(const std::string& tag, const std::vector<std::pair<std::st
 
 ShellWorld::ShellWorld(bool shippedData) {
     TestApplication();
+    // QTest's double click leaves the application believing the button is still held,
+    // and a world that inherited that would take every pointer move for a drag.
+    if (QGuiApplication::mouseButtons() != Qt::NoButton) {
+        QWidget scratch;
+        scratch.show();
+        for (const Qt::MouseButton button : {Qt::LeftButton, Qt::RightButton, Qt::MiddleButton})
+            if (QGuiApplication::mouseButtons() & button) QTest::mouseRelease(&scratch, button);
+    }
+    EXPECT_EQ(Qt::NoButton, QGuiApplication::mouseButtons()) << "a button left held by an earlier test";
     settingsFolder = dir.folder() + "settings/";
     fs::create_directories(dir.folder() + "wads");
     std::string palette(768, '\0');
@@ -262,4 +277,11 @@ std::string ShellWorld::writePatch(const std::string& name, const std::string& c
 
 std::string ShellWorld::readLog() const {
     return ReadAll(settingsFolder + "zembrak3.log");
+}
+
+bool ShellWorld::passedOverReported() {
+    const frmReadReport* report = main().readReport();
+    if (!report || !report->isVisible()) return false;
+    const auto* heading = report->findChild<QLabel*>("lblReport");
+    return heading && heading->text().startsWith(QString::fromLatin1(modPatchFiles::kUnsupportedEntries));
 }

@@ -88,6 +88,9 @@ struct ShellWorld {
     // A patch file with the given header lines.
     std::string writePatch(const std::string& name, const std::string& content);
     std::string readLog() const;
+    // The last read passed entries over: its report is shown, headed by the message
+    // about unsupported entries.
+    bool passedOverReported();
 };
 
 // The main window's frame around an editor (the editor sits in a scroll area inside it).

@@ -96,8 +96,8 @@ TEST(ShippedEngines, RealPatchesOpenAndSurviveSaveAndReopen) {
 
         world.files().answer(kCorpus + c.file);
         world.answerNewFile(c.row, 0);
-        if (c.passesOver) world.ui.expectMessage(modPatchFiles::kUnsupportedEntries, Icon::Exclamation);
         world.trigger("FileOpen");
+        EXPECT_EQ(c.passesOver, world.passedOverReported());
         ASSERT_TRUE(world.main().patchLoaded);
         EXPECT_EQ(kCorpus + c.file, p.patch.patchFileName);
         EXPECT_EQ("Zembrak3 - [" + kCorpus + c.file + "][*] - " + c.mode,
@@ -121,8 +121,8 @@ TEST(ShippedEngines, RealPatchesOpenAndSurviveSaveAndReopen) {
             d->findChild<QPushButton*>("cmdAccept")->click();
         });
         // What was passed over is saved as it was read.
-        if (c.passesOver) world.ui.expectMessage(modPatchFiles::kUnsupportedEntries, Icon::Exclamation);
         world.trigger("FileOpen");
+        EXPECT_EQ(c.passesOver, world.passedOverReported());
         EXPECT_TRUE(opened == p.patchTables);
         EXPECT_EQ(copy, p.patch.patchFileName);
     }
@@ -154,8 +154,9 @@ TEST(ShippedEngines, EveryCorpusPatchImportsThroughTheMenu) {
                                                   modPatchFiles::ReadMode::Import));
 
         if (changed)
-            world.ui.expectMessage("All changes will be lost. Are you sure?", Icon::Question, Buttons::YesNo,
-                                   Answer::Yes);
+            world.ui.expectMessage("The file " + p.patch.patchFileName +
+                                       " has been changed. Do you want to save it?",
+                                   Icon::Question, Buttons::YesNoCancel, Answer::No);
         world.files().answer(path);
         world.modals.on<frmNewFile>([&](frmNewFile* d) {
             auto* configs = d->findChild<QComboBox*>("cmbEngineConfig");
@@ -163,10 +164,11 @@ TEST(ShippedEngines, EveryCorpusPatchImportsThroughTheMenu) {
             EXPECT_TRUE(configs->currentText().endsWith(" (recommended)"));
             d->findChild<QPushButton*>("cmdAccept")->click();
         });
-        if (std::any_of(diagnostics.begin(), diagnostics.end(), [](const auto& d) { return d.passedOver; }))
-            world.ui.expectMessage(modPatchFiles::kUnsupportedEntries, Icon::Exclamation);
         world.trigger("FileImport");
         world.ui.verify();
+        EXPECT_EQ(
+            std::any_of(diagnostics.begin(), diagnostics.end(), [](const auto& d) { return d.passedOver; }),
+            world.passedOverReported());
         EXPECT_EQ(modPatchFiles::PatchDifferences(expected), modPatchFiles::PatchDifferences(p));
         EXPECT_TRUE(p.patch.patchChanged);
         EXPECT_FALSE(p.patch.patchNamed);

@@ -3,6 +3,7 @@
 // scrolls inside its frame; an editor brought up takes the keyboard in its list.
 #include "ShellWorld.h"
 
+#include "config/clsConfiguration.h"
 #include "shell/frmMain.h"
 
 #include <QAction>
@@ -15,6 +16,8 @@
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <set>
 
 namespace {
 
@@ -137,6 +140,156 @@ TEST(WindowMenu, AnEditorBroughtUpTakesTheKeysInItsListOrFirstField) {
     }
     s.world.trigger("WindowThingEditor");
     EXPECT_EQ("cmbThingNames", QApplication::focusWidget()->objectName().toStdString());
+}
+
+// F2 to F12 and the toolbar bring an editor behind others to the front; only the
+// current one closes, as Ctrl+F4 closes it.
+TEST(WindowMenu, AnEditorsKeyBringsItForwardAndClosesOnlyTheCurrentOne) {
+    Started s;
+    frmMain& m = s.world.main();
+    auto* area = m.findChild<QMdiArea*>();
+    QMdiSubWindow* things = m.editorFrame(EditorSlot::Things);
+    QMdiSubWindow* sounds = m.editorFrame(EditorSlot::Sounds);
+    s.world.trigger("ViewThingEditor");
+    s.world.trigger("ViewSoundEditor");
+    ASSERT_EQ(sounds, area->currentSubWindow());
+    for (const char* command : {"ViewThingEditor", "tlbEditors1"}) {
+        SCOPED_TRACE(command);
+        area->setActiveSubWindow(sounds);
+        s.world.trigger(command);
+        EXPECT_FALSE(things->isHidden());
+        EXPECT_EQ(things, area->currentSubWindow());
+        EXPECT_TRUE(Action(m, "tlbEditors1")->isChecked());
+        EXPECT_FALSE(sounds->isHidden());
+    }
+    s.world.trigger("tlbEditors1"); // the current one
+    EXPECT_TRUE(things->isHidden());
+    EXPECT_FALSE(Action(m, "tlbEditors1")->isChecked());
+    EXPECT_EQ(sounds, area->currentSubWindow()) << "the one left takes its place";
+
+    EXPECT_EQ("Ctrl+F4", Action(m, "WindowClose")->shortcut().toString().toStdString());
+    s.world.trigger("ViewThingEditor");
+    s.world.trigger("WindowClose");
+    EXPECT_TRUE(things->isHidden());
+    EXPECT_FALSE(sounds->isHidden());
+    s.world.trigger("WindowClose");
+    EXPECT_TRUE(s.shownFrames().empty());
+    EXPECT_FALSE(Action(m, "WindowClose")->isEnabled());
+}
+
+void ExpectInsideTheWorkArea(frmMain& m, const std::vector<QMdiSubWindow*>& frames) {
+    const QRect area = m.findChild<QMdiArea*>()->viewport()->rect();
+    for (QMdiSubWindow* f : frames)
+        EXPECT_TRUE(area.contains(f->geometry()))
+            << f->objectName().toStdString() << " at " << f->x() << "," << f->y() << " " << f->width() << "x"
+            << f->height() << " in " << area.width() << "x" << area.height();
+}
+
+TEST(WindowMenu, NewEditorsCascadeInsideTheWorkArea) {
+    Started s;
+    frmMain& m = s.world.main();
+    m.resize(1280, 800);
+    QApplication::processEvents();
+    std::set<std::pair<int, int>> corners;
+    for (int i = 1; i <= kEditorCount; ++i) {
+        s.world.trigger(("tlbEditors" + std::to_string(i)).c_str());
+        const QMdiSubWindow* shown = m.editorFrame(static_cast<EditorSlot>(i - 1));
+        corners.insert({shown->x(), shown->y()});
+    }
+    EXPECT_EQ(static_cast<size_t>(kEditorCount), corners.size()) << "no two open on top of each other";
+    ExpectInsideTheWorkArea(m, s.shownFrames());
+}
+
+TEST(WindowMenu, EditorsStayInsideTheWorkAreaWhenTheEngineChanges) {
+    Started s;
+    frmMain& m = s.world.main();
+    m.resize(1280, 800);
+    QApplication::processEvents();
+    for (const char* command : {"ViewThingEditor", "ViewStateEditor", "ViewWeaponEditor"})
+        s.world.trigger(command);
+    // Moved towards the far corner, where a larger editor would reach past it.
+    const QRect area = m.findChild<QMdiArea*>()->viewport()->rect();
+    for (QMdiSubWindow* f : s.shownFrames())
+        f->move(area.width() - f->width() - 2, area.height() - f->height() - 2);
+    for (const int row : {3, 1, 0}) { // MBF21, with the larger panels; Doom 1.9; Boom
+        SCOPED_TRACE(row);
+        s.world.answerNewFile(row, 0);
+        s.world.trigger("FileNew");
+        ASSERT_TRUE(s.world.modals.done());
+        QApplication::processEvents();
+        EXPECT_EQ(3u, s.shownFrames().size());
+        ExpectInsideTheWorkArea(m, s.shownFrames());
+    }
+}
+
+TEST(WindowMenu, TheParEditorHiddenForAClassicPatchComesBackWithAnExtendedOne) {
+    Started s;
+    frmMain& m = s.world.main();
+    QMdiSubWindow* pars = m.editorFrame(EditorSlot::Pars);
+    s.world.trigger("ViewParEditor");
+    ASSERT_FALSE(pars->isHidden());
+    const auto newPatch = [&](int row) {
+        s.world.answerNewFile(row, 0);
+        s.world.trigger("FileNew");
+        ASSERT_TRUE(s.world.modals.done());
+    };
+    newPatch(1); // Doom 1.9: no par times
+    EXPECT_TRUE(pars->isHidden());
+    EXPECT_FALSE(Action(m, "tlbEditors9")->isEnabled());
+    newPatch(0);
+    EXPECT_FALSE(pars->isHidden());
+    EXPECT_TRUE(Action(m, "tlbEditors9")->isChecked());
+    // Closed by the user, it stays closed.
+    s.world.trigger("tlbEditors9");
+    ASSERT_TRUE(pars->isHidden());
+    newPatch(1);
+    newPatch(0);
+    EXPECT_TRUE(pars->isHidden());
+}
+
+TEST(WindowMenu, TheEditorsPlacesSizesAndOpenStateAreRememberedBetweenRuns) {
+    SettingsMapPtr remembered;
+    const QRect thingsPlace(30, 40, 520, 380);
+    {
+        Started s;
+        frmMain& m = s.world.main();
+        m.resize(1280, 800);
+        for (const char* command : {"ViewThingEditor", "ViewSoundEditor", "ViewAmmoEditor"})
+            s.world.trigger(command);
+        m.editorFrame(EditorSlot::Things)->setGeometry(thingsPlace);
+        s.world.trigger("WindowAmmoEditor");
+        s.world.trigger("WindowClose"); // shown once, closed again
+        s.world.trigger("FileExit");
+        ASSERT_EQ(0, s.world.endCode);
+        clsConfiguration saved;
+        ASSERT_TRUE(saved.LoadConfiguration(s.world.settingsFolder + "zembrak3.cfg"));
+        remembered = saved.Root(false)->get("editorWindows").map();
+        ASSERT_NE(nullptr, remembered);
+    }
+    EXPECT_EQ("30 40 520 380 1", remembered->get("frmEditThings").text());
+    EXPECT_EQ("0",
+              remembered->get("frmEditAmmo").text().substr(remembered->get("frmEditAmmo").text().size() - 1));
+    EXPECT_TRUE(remembered->get("frmEditStates").text().empty()) << "never shown, nothing to remember";
+
+    ShellWorld world(true);
+    world.writeSettings({world.iwadPath + ";Test IWAD"});
+    {
+        clsConfiguration settings;
+        ASSERT_TRUE(settings.LoadConfiguration(world.settingsFolder + "zembrak3.cfg"));
+        settings.Root(true)->set("editorWindows", SettingsValue::Map(remembered));
+        ASSERT_TRUE(settings.SaveConfiguration(world.settingsFolder + "zembrak3.cfg", "\r\n", true));
+    }
+    ASSERT_TRUE(world.start());
+    frmMain& m = world.main();
+    m.resize(1280, 800);
+    EXPECT_TRUE(m.editorFrame(EditorSlot::Things)->isHidden()) << "no editor before a patch exists";
+    world.answerNewFile(0, 0);
+    world.trigger("FileNew");
+    EXPECT_FALSE(m.editorFrame(EditorSlot::Things)->isHidden());
+    EXPECT_EQ(thingsPlace, m.editorFrame(EditorSlot::Things)->geometry());
+    EXPECT_FALSE(m.editorFrame(EditorSlot::Sounds)->isHidden());
+    EXPECT_TRUE(m.editorFrame(EditorSlot::Ammo)->isHidden());
+    EXPECT_TRUE(world.main().findChild<QAction*>("tlbEditors1")->isChecked());
 }
 
 } // namespace

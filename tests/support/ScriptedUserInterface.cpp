@@ -5,26 +5,34 @@
 namespace {
 const char* IconName(Icon i) {
     switch (i) {
-    case Icon::None: return "None";
-    case Icon::Critical: return "Critical";
-    case Icon::Exclamation: return "Exclamation";
-    case Icon::Question: return "Question";
-    case Icon::Information: return "Information";
+    case Icon::None:
+        return "None";
+    case Icon::Critical:
+        return "Critical";
+    case Icon::Exclamation:
+        return "Exclamation";
+    case Icon::Question:
+        return "Question";
+    case Icon::Information:
+        return "Information";
     }
     return "?";
 }
 } // namespace
 
-ScriptedUserInterface::~ScriptedUserInterface() { verify(); }
+ScriptedUserInterface::~ScriptedUserInterface() {
+    verify();
+}
 
 void ScriptedUserInterface::verify() {
     for (const auto& e : queue_)
-        ADD_FAILURE() << "Expected " << (e.isInput ? "input box" : "message") << " never shown: \"" << e.text << "\"";
+        ADD_FAILURE() << "Expected " << (e.isInput ? "input box" : "message") << " never shown: \"" << e.text
+                      << "\"";
     queue_.clear();
 }
 
-ScriptedUserInterface& ScriptedUserInterface::expectMessage(const std::string& text, Icon icon, Buttons buttons,
-                                                            Answer answer) {
+ScriptedUserInterface& ScriptedUserInterface::expectMessage(const std::string& text, Icon icon,
+                                                            Buttons buttons, Answer answer) {
     Expectation e;
     e.text = text;
     e.icon = icon;
@@ -34,9 +42,17 @@ ScriptedUserInterface& ScriptedUserInterface::expectMessage(const std::string& t
     return *this;
 }
 
+ScriptedUserInterface& ScriptedUserInterface::expectMessageStartingWith(const std::string& start, Icon icon,
+                                                                        Buttons buttons, Answer answer) {
+    expectMessage(start, icon, buttons, answer);
+    queue_.back().prefix = true;
+    return *this;
+}
+
 ScriptedUserInterface& ScriptedUserInterface::expectInput(const std::string& prompt,
                                                           std::optional<std::string> answer,
-                                                          const std::string& title, const std::string& initial) {
+                                                          const std::string& title,
+                                                          const std::string& initial) {
     Expectation e;
     e.isInput = true;
     e.text = prompt;
@@ -55,7 +71,11 @@ Answer ScriptedUserInterface::message(const std::string& text, Icon icon, Button
     }
     const Expectation e = queue_.front();
     queue_.pop_front();
-    EXPECT_EQ(e.text, text) << "message text";
+    if (e.prefix) {
+        EXPECT_EQ(e.text, text.substr(0, e.text.size())) << "start of the message text \"" << text << "\"";
+    } else {
+        EXPECT_EQ(e.text, text) << "message text";
+    }
     EXPECT_EQ(IconName(e.icon), std::string(IconName(icon))) << "icon of \"" << text << "\"";
     EXPECT_EQ(static_cast<int>(e.buttons), static_cast<int>(buttons)) << "buttons of \"" << text << "\"";
     return e.answer;

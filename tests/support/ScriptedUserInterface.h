@@ -17,6 +17,11 @@ public:
     // Expects a message with exactly this text (icon and buttons checked too).
     ScriptedUserInterface& expectMessage(const std::string& text, Icon icon, Buttons buttons = Buttons::OK,
                                          Answer answer = Answer::OK);
+    // Expects a message that begins with `start`, for texts that end in a system's own
+    // error description.
+    ScriptedUserInterface& expectMessageStartingWith(const std::string& start, Icon icon,
+                                                     Buttons buttons = Buttons::OK,
+                                                     Answer answer = Answer::OK);
     // Expects an input box with this prompt; nullopt answers cancel.
     ScriptedUserInterface& expectInput(const std::string& prompt, std::optional<std::string> answer,
                                        const std::string& title = {}, const std::string& initial = {});
@@ -38,6 +43,7 @@ private:
         Icon icon = Icon::None;
         Buttons buttons = Buttons::OK;
         Answer answer = Answer::OK;
+        bool prefix = false; // `text` is the start of the message
         std::optional<std::string> inputAnswer;
         std::string title, initial; // checked when not empty
     };
