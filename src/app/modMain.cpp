@@ -135,6 +135,7 @@ bool Application::Main(const std::vector<std::string>& arguments) {
 
     log.Add("Ready.");
     main_->show();
+    if (main_->offerRecovery()) return true;
 
     std::vector<const char*> argv{"zembrak3"};
     for (const std::string& a : arguments) argv.push_back(a.c_str());
