@@ -135,6 +135,7 @@ bool Application::Main(const std::vector<std::string>& arguments) {
 
     log.Add("Ready.");
     main_->show();
+    if (main_->offerRecovery()) return true;
 
     std::vector<const char*> argv{"zembrak3"};
     for (const std::string& a : arguments) argv.push_back(a.c_str());
@@ -220,6 +221,11 @@ void Application::createForms() {
 
     spriteSelector_ = new frmSelectSprite(program_, main_);
     editorLinks_.spriteSelector = spriteSelector_;
+    // A sprite named there shows in the state lists and previews at once.
+    spriteSelector_->spriteNamed = [this] {
+        main_->SetPatchChanged();
+        editorLinks_.events.stored(PatchTable::States, -1, spriteSelector_);
+    };
     setRefreshStep(RefreshStep::SpriteSelector, [this] {
         if (spriteSelector_) spriteSelector_->fillStaticData();
     });

@@ -5,7 +5,8 @@
 #include <string>
 
 enum class Icon { None, Critical, Exclamation, Question, Information };
-enum class Buttons { OK, OKCancel, YesNo, YesNoCancel };
+// RestoreDiscard: "Restore" (the default, answered Yes) and "Discard" (answered No).
+enum class Buttons { OK, OKCancel, YesNo, YesNoCancel, RestoreDiscard };
 enum class Answer { OK, Yes, No, Cancel };
 
 struct UserInterface {

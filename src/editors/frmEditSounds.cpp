@@ -6,6 +6,7 @@
 #include "editors/SearchBox.h"
 #include "editors/SoundListModel.h"
 #include "editors/SoundProperties.h"
+#include "engine/TableGrowth.h"
 #include "program/Program.h"
 #include "resources/modSound.h"
 #include "shell/Latin1.h"
@@ -120,6 +121,7 @@ frmEditSounds::frmEditSounds(Program& program, frmMain& main, EditorLinks& links
     buttons->addStretch(1);
     buttons->addWidget(cmdPlay);
     buttons->addWidget(cmdRestore);
+    buttons_ = buttons;
     auto* root = new QVBoxLayout(this);
     root->setContentsMargins(0, 0, 0, 0);
     root->setSpacing(0);
@@ -150,6 +152,12 @@ frmEditSounds::frmEditSounds(Program& program, frmMain& main, EditorLinks& links
 }
 
 void frmEditSounds::fillStaticData() {
+    followGrowingTables(cmdNewSound, buttons_, 3, "cmdNewSound", "Add a new sound", [this] { newSound(); });
+    if (followGrowingTables(cmdNameSound, buttons_, 4, "cmdNameSound", "Name the selected added sound",
+                            [this] {
+                                if (const std::optional<int32_t> sound = selectedSound()) nameSound(*sound);
+                            }))
+        if (cmdNameSound) cmdNameSound->setText("N&ame");
     // The selection outlives the refresh where its rows still exist.
     QItemSelectionModel* selection = lvwSounds->selectionModel();
     const QModelIndexList selected = selection->selectedRows();
@@ -226,5 +234,50 @@ void frmEditSounds::restore() {
 }
 
 void frmEditSounds::patchStored(PatchTable table, int32_t index) {
-    if (table == PatchTable::Sounds) model_->soundChanged(index);
+    if (table != PatchTable::Sounds) return;
+    // Sounds another editor added.
+    if (static_cast<size_t>(model_->rowCount()) < program_.patchTables.sounds.size()) return fillStaticData();
+    model_->soundChanged(index);
+}
+
+void frmEditSounds::newSound() {
+    const std::optional<size_t> added = modTables::AddEntry(program_, Refers::Sound);
+    if (!added) {
+        program_.ui->message("No further sound can be added: the table holds as many as it can.",
+                             Icon::Exclamation, Buttons::OK);
+        return;
+    }
+    const int32_t sound = static_cast<int32_t>(*added);
+    fillStaticData();
+    const QModelIndex index = model_->index(sound, 0);
+    lvwSounds->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect |
+                                                            QItemSelectionModel::Rows);
+    lvwSounds->scrollTo(index);
+    stored(sound);
+    nameSound(sound);
+}
+
+void frmEditSounds::nameSound(int32_t sound) {
+    EngineTables& patch = program_.patchTables;
+    const EngineTables& defaults = program_.defaultTables;
+    const auto i = static_cast<size_t>(sound);
+    if (sound <= 0 || i >= patch.soundNames.size() || i >= defaults.soundNames.size()) return;
+    // The engine's own sounds keep their lumps.
+    if (!modUtil::CleanName(defaults.soundNames[i]).empty()) {
+        program_.ui->message("Only a sound added to the engine's table takes a name of its own.",
+                             Icon::Exclamation, Buttons::OK);
+        return;
+    }
+    const std::optional<std::string> name =
+        askNewName("Enter the sound's lump name, without DS (1 to 6 characters)",
+                   "Sound " + std::to_string(sound), modUtil::CleanName(patch.soundNames[i]));
+    if (!name) return;
+    if (const std::string problem = modTables::SoundNameProblem(*name); !problem.empty()) {
+        program_.ui->message("\"" + *name + "\" cannot be the name: " + problem + ".", Icon::Exclamation,
+                             Buttons::OK);
+        return;
+    }
+    patch.soundNames[i] = modTables::StoredSoundName(*name);
+    model_->soundChanged(sound);
+    stored(sound);
 }

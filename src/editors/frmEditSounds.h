@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <optional>
 
+class QHBoxLayout;
 class QPushButton;
 class SearchBox;
 class QTableView;
@@ -36,10 +37,18 @@ private:
     // else the first selected row; nullopt with nothing selected.
     std::optional<int32_t> selectedSound() const;
     void restore();
+    // Adds the next sound of a growing table and asks for its lump name.
+    void newSound();
+    // Asks for the lump name of an added sound (one the engine has no name for).
+    void nameSound(int32_t sound);
 
     SoundListModel* model_;
     SearchBox* txtSearch;
     QTableView* lvwSounds;
     QPushButton* cmdPlay;
     QPushButton* cmdRestore;
+    // While the engine's tables grow.
+    QPushButton* cmdNewSound = nullptr;
+    QPushButton* cmdNameSound = nullptr;
+    QHBoxLayout* buttons_ = nullptr;
 };

@@ -392,8 +392,8 @@ void frmEditThings::fillStaticData() {
                                         program_.engine.thingMbf21Flags.tooltips);
             fillDroppedItems();
         }
-        if (followGrowingTables(cmdNewThing, selectionRow_, 1, "cmdNewThing", "Add a new thing",
-                                [this] { newThing(); }) &&
+        if (followGrowingTables(cmdNewThing, selectionRow_, selectionRow_->indexOf(cmbThingNames) + 1,
+                                "cmdNewThing", "Add a new thing", [this] { newThing(); }) &&
             cmdNewThing)
             setTabOrder(cmbThingNames, cmdNewThing);
     }

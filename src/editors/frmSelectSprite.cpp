@@ -1,8 +1,10 @@
 #include "editors/frmSelectSprite.h"
 
+#include "core/modUtil.h"
 #include "editors/EditorFields.h"
 #include "editors/SearchBox.h"
 #include "editors/StateTexts.h"
+#include "engine/TableGrowth.h"
 #include "program/Program.h"
 #include "resources/modPicture.h"
 #include "shell/Latin1.h"
@@ -94,6 +96,8 @@ frmSelectSprite::frmSelectSprite(Program& program, QWidget* parent)
     auto* listColumn = new QVBoxLayout;
     listColumn->addWidget(txtSearch);
     listColumn->addWidget(lstSprites, 1);
+    spriteButtons_ = new QHBoxLayout;
+    listColumn->addLayout(spriteButtons_);
     root->addLayout(listColumn);
     root->addLayout(right);
     setMinimumHeight(360);
@@ -102,9 +106,31 @@ frmSelectSprite::frmSelectSprite(Program& program, QWidget* parent)
 }
 
 void frmSelectSprite::fillStaticData() {
+    const bool grows = program_.engine.growingTables;
+    if (grows && !cmdNewSprite) {
+        const auto button = [this](const char* name, const char* text, const char* tip,
+                                   void (frmSelectSprite::*run)()) {
+            auto* b = new QPushButton(text, this);
+            b->setObjectName(name);
+            b->setToolTip(tip);
+            b->setAutoDefault(false);
+            connect(b, &QPushButton::clicked, this, run);
+            spriteButtons_->addWidget(b);
+            return b;
+        };
+        cmdNewSprite = button("cmdNewSprite", "&New", "Add a new sprite name", &frmSelectSprite::newSprite);
+        cmdNameSprite = button("cmdNameSprite", "N&ame", "Rename the selected added sprite",
+                               &frmSelectSprite::nameSprite);
+    } else if (!grows && cmdNewSprite) {
+        delete cmdNewSprite;
+        delete cmdNameSprite;
+        cmdNewSprite = cmdNameSprite = nullptr;
+    }
     updating_ = true;
     lstSprites->clear();
-    for (const std::string& name : program_.patchTables.spriteNames) lstSprites->addItem(latin1::toQt(name));
+    // An added sprite without a name is held as NUL bytes.
+    for (const std::string& name : program_.patchTables.spriteNames)
+        lstSprites->addItem(latin1::toQt(grows ? modUtil::CleanName(name) : name));
     lstSprites->setCurrentRow(lstSprites->count() > 0 ? 0 : -1);
     updating_ = false;
 }
@@ -171,6 +197,55 @@ void frmSelectSprite::stepFrame(int by) {
 void frmSelectSprite::preview() {
     const std::string name = modPicture::DrawSprite(program_, *picPreview, sprite_, frame_ & ~kFullBright);
     lblSpriteName->setText(name.empty() ? QStringLiteral("-") : latin1::toQt(name));
+}
+
+std::optional<std::string> frmSelectSprite::askSpriteName(const std::string& title,
+                                                          const std::string& current) {
+    const std::optional<std::string> name =
+        program_.ui->input("Enter the sprite's lump name (4 characters)", title, current);
+    if (!name || name->empty()) return std::nullopt;
+    if (const std::string problem = modTables::SpriteNameProblem(*name); !problem.empty()) {
+        program_.ui->message("\"" + *name + "\" cannot be the name: " + problem + ".", Icon::Exclamation,
+                             Buttons::OK);
+        return std::nullopt;
+    }
+    return name;
+}
+
+void frmSelectSprite::newSprite() {
+    const size_t next = program_.patchTables.spriteNames.size();
+    const std::optional<std::string> name = askSpriteName("Sprite " + std::to_string(next), "");
+    if (!name) return;
+    const std::optional<size_t> added = modTables::AddEntry(program_, Refers::Sprite);
+    if (!added) {
+        program_.ui->message("No further sprite can be added: the table holds as many as it can.",
+                             Icon::Exclamation, Buttons::OK);
+        return;
+    }
+    program_.patchTables.spriteNames[*added] = *name;
+    lstSprites->addItem(latin1::toQt(*name));
+    lstSprites->setCurrentRow(static_cast<int>(*added));
+    lstSprites->scrollToItem(lstSprites->item(static_cast<int>(*added)));
+    if (spriteNamed) spriteNamed();
+}
+
+void frmSelectSprite::nameSprite() {
+    const int row = lstSprites->currentRow();
+    const auto i = static_cast<size_t>(row);
+    auto& names = program_.patchTables.spriteNames;
+    if (row < 0 || i >= names.size() || i >= program_.defaultTables.spriteNames.size()) return;
+    if (!modUtil::CleanName(program_.defaultTables.spriteNames[i]).empty()) {
+        program_.ui->message("Only a sprite added to the engine's table takes a name of its own.",
+                             Icon::Exclamation, Buttons::OK);
+        return;
+    }
+    const std::optional<std::string> name =
+        askSpriteName("Sprite " + std::to_string(row), modUtil::CleanName(names[i]));
+    if (!name) return;
+    names[i] = *name;
+    lstSprites->item(row)->setText(latin1::toQt(*name));
+    spriteClicked(row);
+    if (spriteNamed) spriteNamed();
 }
 
 void frmSelectSprite::accept() {

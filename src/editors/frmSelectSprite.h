@@ -5,13 +5,16 @@
 #include "editors/SelectorDialog.h"
 #include "editors/SelectorPorts.h"
 
+#include <functional>
 #include <optional>
 
 class PictureBox;
 class SearchBox;
 class QLabel;
 class QLineEdit;
+class QHBoxLayout;
 class QListWidget;
+class QPushButton;
 class QToolButton;
 struct Program;
 
@@ -35,11 +38,18 @@ public:
     void accept() override;
     void reject() override;
 
+    // Told when the selector added or named a sprite in the patch tables.
+    std::function<void()> spriteNamed;
+
 private:
     void spriteClicked(int row);
     void frameEdited();
     void stepFrame(int by);
     void preview();
+    // A growing table's sprites: the next one added with a name, or an added one renamed.
+    void newSprite();
+    void nameSprite();
+    std::optional<std::string> askSpriteName(const std::string& title, const std::string& current);
 
     Program& program_;
     bool updating_ = false;
@@ -56,4 +66,8 @@ private:
     QToolButton* udFrameDown;
     PictureBox* picPreview;
     QLabel* lblSpriteName;
+    // While the engine's tables grow.
+    QPushButton* cmdNewSprite = nullptr;
+    QPushButton* cmdNameSprite = nullptr;
+    QHBoxLayout* spriteButtons_ = nullptr;
 };

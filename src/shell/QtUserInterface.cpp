@@ -5,6 +5,7 @@
 
 #include <QInputDialog>
 #include <QMessageBox>
+#include <QPushButton>
 
 Answer QtUserInterface::message(const std::string& text, Icon icon, Buttons buttons) {
     QMessageBox box(parent_);
@@ -39,6 +40,12 @@ Answer QtUserInterface::message(const std::string& text, Icon icon, Buttons butt
         break;
     case Buttons::YesNoCancel:
         box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+        break;
+    case Buttons::RestoreDiscard:
+        box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
+        box.button(QMessageBox::Yes)->setText("Restore");
+        box.button(QMessageBox::No)->setText("Discard");
+        box.setDefaultButton(QMessageBox::Yes);
         break;
     }
     switch (box.exec()) {

@@ -12,6 +12,7 @@
 #include "program/modConfig.h"
 #include "shell/Latin1.h"
 #include "shell/PatchSetup.h"
+#include "shell/RecoveryCopy.h"
 #include "shell/RunCommands.h"
 #include "shell/ShellIcons.h"
 #include "shell/clsCommonDialog.h"
@@ -111,6 +112,7 @@ frmMain::frmMain(Program& program, clsCommonDialog& commonDialog)
     createActions();
     createMenus();
     createToolBars();
+    recovery_ = new RecoveryCopy(program_, this);
     lblEngine_ = new QLabel(this);
     lblEngine_->setObjectName("lblEngine");
     statusBar()->setObjectName("sbrMain");
@@ -379,6 +381,7 @@ void frmMain::UpdateSaveCommands() {
 void frmMain::SetPatchChanged() {
     program_.patch.patchChanged = true;
     UpdateSaveCommands();
+    recovery_->changed();
     if (stepPending_) return;
     stepPending_ = true;
     QTimer::singleShot(0, this, [this] { recordStep(); });
@@ -438,6 +441,10 @@ void frmMain::afterHistoryMove(const std::vector<TouchedEntry>& touched, const Q
     program_.patch.patchChanged = !history_.isClean();
     UpdateSaveCommands();
     updateEditCommands();
+    if (program_.patch.patchChanged)
+        recovery_->changed();
+    else
+        recovery_->remove();
     showStatus(status);
 }
 
@@ -446,6 +453,10 @@ void frmMain::startHistory(bool clean) {
     stepName_.clear();
     history_.reset(clean);
     updateEditCommands();
+    if (clean)
+        recovery_->remove();
+    else
+        recovery_->changed();
 }
 
 void frmMain::showStatus(const QString& text) {
@@ -726,7 +737,10 @@ void frmMain::finishSave(const std::string& path, bool complete) {
     program_.patch.patchFileName = path;
     program_.patch.patchNamed = true;
     program_.patch.patchChanged = !complete;
-    if (complete) history_.setClean();
+    if (complete) {
+        history_.setClean();
+        recovery_->remove();
+    }
     UpdateSaveCommands();
     updateCaption();
     modConfig::AddRecentFile(program_, path);
@@ -822,6 +836,40 @@ void frmMain::saveTable() {
     if (!path.empty()) modTables::SaveTableFile(program_, path);
 }
 
+bool frmMain::offerRecovery() {
+    std::string unreadable;
+    const std::optional<RecoveryCopy::Contents> found =
+        RecoveryCopy::Find(program_.settingsFolder, &unreadable);
+    if (!unreadable.empty())
+        program_.ui->message(
+            "A copy of unsaved changes that Zembrak3 kept could not be read. It was set aside as " +
+                unreadable + ".",
+            Icon::Exclamation);
+    if (!found || !newFile_) return false;
+    const std::string question = "Zembrak3 did not end normally. A recovery copy of " + found->name +
+                                 " from " + found->time + " holds its unsaved changes.\n\nRestore them?";
+    if (program_.ui->message(question, Icon::Question, Buttons::RestoreDiscard) != Answer::Yes) {
+        recovery_->remove();
+        return false;
+    }
+    const std::string& bytes = found->patch;
+    const auto recommended =
+        modPatchFiles::RecommendEngine(program_, bytes, found->name, modPatchFiles::ReadMode::Open);
+    newFile_->SelectConfig(modPatchFiles::ProbePatchBytes(bytes, found->name),
+                           recommended.takesIt ? recommended.config : -1);
+    if (!setUpPatch([&] { return modPatchFiles::ReadPatchBytes(program_, bytes, found->name, nullptr); }))
+        return false;
+    // The same unsaved patch as before: its name, and changed.
+    PatchValues& patch = program_.patch;
+    patch.patchFileName = found->name;
+    patch.patchNamed = found->named;
+    patch.patchChanged = true;
+    startHistory(false);
+    showLoadedPatch();
+    showStatus("Restored the unsaved changes of " + latin1::toQt(fileio::FileNamePart(found->name)));
+    return true;
+}
+
 bool frmMain::confirmExit() {
     if (!program_.patch.patchChanged) return true;
     const Answer answer = program_.ui->message("The file " + program_.patch.patchFileName +
@@ -838,6 +886,8 @@ void frmMain::closeEvent(QCloseEvent* event) {
         return;
     }
     event->accept();
+    // Closed normally: what was not saved was given up.
+    recovery_->remove();
     rememberEditorWindows();
     if (hooks.shutDown) hooks.shutDown();
 }

@@ -18,6 +18,7 @@
 
 class QAction;
 class QLabel;
+class RecoveryCopy;
 class QMdiArea;
 class QMenu;
 class QToolBar;
@@ -85,6 +86,10 @@ public:
     void undo();
     void redo();
     PatchHistory& history() { return history_; }
+    RecoveryCopy& recovery() { return *recovery_; }
+    // At start-up: offers the recovery copy a run that did not end normally left behind,
+    // and restores it when asked to; true when a patch was restored.
+    bool offerRecovery();
     // Says what the last command did in the status bar.
     void showStatus(const QString& text);
 
@@ -229,6 +234,7 @@ private:
     QLabel* lblEngine_;
 
     PatchHistory history_;
+    RecoveryCopy* recovery_;
     bool stepPending_ = false;
     std::string stepName_;
 

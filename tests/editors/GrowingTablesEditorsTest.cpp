@@ -4,12 +4,17 @@
 // "New".
 #include "EditorTesting.h"
 
+#include "core/modUtil.h"
+#include "editors/frmEditSounds.h"
 #include "editors/frmEditStates.h"
 #include "editors/frmEditThings.h"
+#include "editors/frmSelectSprite.h"
 #include "support/RealEngines.h"
 
 #include <QComboBox>
+#include <QListWidget>
 #include <QPushButton>
+#include <QTableView>
 #include <QTreeView>
 
 namespace {
@@ -25,17 +30,18 @@ QPushButton* NewButton(QWidget* editor, const char* name) {
 TEST(GrowingTablesEditors, OnlyAnEngineWhoseTablesGrowOffersNew) {
     ShellWorld world(true);
     StartWithNewPatch(world, kBoomRow);
-    EXPECT_EQ(nullptr, NewButton(world.app->thingEditor(), "cmdNewThing"));
-    EXPECT_EQ(nullptr, NewButton(world.app->stateEditor(), "cmdNewState"));
+    const std::pair<QWidget*, const char*> buttons[] = {
+        {world.app->thingEditor(), "cmdNewThing"},     {world.app->stateEditor(), "cmdNewState"},
+        {world.app->soundEditor(), "cmdNewSound"},     {world.app->soundEditor(), "cmdNameSound"},
+        {world.app->spriteSelector(), "cmdNewSprite"}, {world.app->spriteSelector(), "cmdNameSprite"}};
+    for (const auto& [window, name] : buttons) EXPECT_EQ(nullptr, NewButton(window, name)) << name;
     world.answerNewFile(kMbf21Row, 0);
     world.trigger("FileNew");
-    ASSERT_NE(nullptr, NewButton(world.app->thingEditor(), "cmdNewThing"));
-    ASSERT_NE(nullptr, NewButton(world.app->stateEditor(), "cmdNewState"));
+    for (const auto& [window, name] : buttons) EXPECT_NE(nullptr, NewButton(window, name)) << name;
     EXPECT_EQ("&New", NewButton(world.app->thingEditor(), "cmdNewThing")->text());
     world.answerNewFile(kDoomRow, 0);
     world.trigger("FileNew");
-    EXPECT_EQ(nullptr, NewButton(world.app->thingEditor(), "cmdNewThing"));
-    EXPECT_EQ(nullptr, NewButton(world.app->stateEditor(), "cmdNewState"));
+    for (const auto& [window, name] : buttons) EXPECT_EQ(nullptr, NewButton(window, name)) << name;
 }
 
 TEST(GrowingTablesEditors, ANewMonsterIsListedEverywhereSavedOpenedAgainAndPlayed) {
@@ -108,4 +114,60 @@ TEST(GrowingTablesEditors, ANewMonsterIsListedEverywhereSavedOpenedAgainAndPlaye
     const EngineRun dsda = runner.Dsda(path);
     EXPECT_TRUE(dsda.timed) << dsda.log;
     EXPECT_TRUE(dsda.complaints.empty()) << ::testing::PrintToString(dsda.complaints);
+}
+
+// New sounds and sprite names take lump names by the engines' length rules; the
+// engine's own entries keep theirs; a saved patch names them by number.
+TEST(GrowingTablesEditors, NewSoundsAndSpritesAreNamedByTheLengthRulesAndSaved) {
+    ShellWorld world(true);
+    StartWithNewPatch(world, kMbf21Row);
+    Program& program = world.program();
+    auto* sounds = world.app->soundEditor();
+    world.main().ToggleEditForm(sounds);
+    QTableView* list = Find<QTableView>(sounds, "lvwSounds");
+    const char* const soundPrompt = "Enter the sound's lump name, without DS (1 to 6 characters)";
+
+    world.ui.expectInput(soundPrompt, "TOOLONG", "Sound 700")
+        .expectMessage("\"TOOLONG\" cannot be the name: a sound name has 1 to 6 characters.",
+                       Icon::Exclamation);
+    NewButton(sounds, "cmdNewSound")->click();
+    EXPECT_TRUE(world.ui.allUsed());
+    ASSERT_EQ(701u, program.patchTables.sounds.size());
+    EXPECT_EQ(701, RowCount(list));
+    EXPECT_EQ(700, list->currentIndex().row());
+    EXPECT_EQ(127, program.patchTables.sounds[700].priority);
+    EXPECT_EQ("", modUtil::CleanName(program.patchTables.soundNames[700]));
+
+    world.ui.expectInput(soundPrompt, "MBLD00", "Sound 700");
+    NewButton(sounds, "cmdNameSound")->click();
+    EXPECT_EQ(std::string("MBLD00"), program.patchTables.soundNames[700]);
+    // The engine's own sounds keep their lumps.
+    ClickListRow(list, 1);
+    world.ui.expectMessage("Only a sound added to the engine's table takes a name of its own.",
+                           Icon::Exclamation);
+    NewButton(sounds, "cmdNameSound")->click();
+    EXPECT_TRUE(world.ui.allUsed());
+
+    frmSelectSprite* sprites = world.app->spriteSelector();
+    QListWidget* spriteList = Find<QListWidget>(sprites, "lstSprites");
+    const char* const spritePrompt = "Enter the sprite's lump name (4 characters)";
+    world.ui.expectInput(spritePrompt, "DRK", "Sprite 245")
+        .expectMessage("\"DRK\" cannot be the name: a sprite name has 4 characters.", Icon::Exclamation);
+    NewButton(sprites, "cmdNewSprite")->click();
+    EXPECT_EQ(245u, program.patchTables.spriteNames.size()); // refused: nothing added
+    world.ui.expectInput(spritePrompt, "DROK", "Sprite 245");
+    NewButton(sprites, "cmdNewSprite")->click();
+    EXPECT_TRUE(world.ui.allUsed());
+    ASSERT_EQ(246u, program.patchTables.spriteNames.size());
+    EXPECT_EQ("DROK", program.patchTables.spriteNames[245]);
+    EXPECT_EQ(246, spriteList->count());
+    EXPECT_EQ(245, spriteList->currentRow());
+    world.ui.expectInput(spritePrompt, "DRAK", "Sprite 245", "DROK");
+    NewButton(sprites, "cmdNameSprite")->click();
+    EXPECT_EQ("DRAK", program.patchTables.spriteNames[245]);
+    EXPECT_TRUE(SaveEnabled(world));
+
+    const std::string text = SaveAs(world, world.dir.file("names.bex"));
+    EXPECT_NE(std::string::npos, text.find("[SPRITES]\r\n245 = DRAK\r\n")) << text;
+    EXPECT_NE(std::string::npos, text.find("[SOUNDS]\r\n700 = MBLD00\r\n")) << text;
 }
