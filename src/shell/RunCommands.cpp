@@ -50,11 +50,11 @@ RunCommands::RunCommands(Program& program, QWidget* window)
 }
 
 RunCommands::~RunCommands() {
-    // The engine plays on when the editor ends; only our hold on it goes.
-    if (process_) {
-        process_->disconnect(this);
-        process_->setParent(nullptr);
-    }
+    if (!process_) return;
+    process_->disconnect(this);
+    // The engine plays on when the editor ends; only our hold on it goes. One that has
+    // ended goes with its parent.
+    if (process_->state() != QProcess::NotRunning) process_->setParent(nullptr);
 }
 
 void RunCommands::setEnabled(bool patchLoaded) {
