@@ -167,6 +167,9 @@ void Application::createForms() {
         editorLinks_.events.stored(table, index, nullptr);
         editorLinks_.events.putBack(table, index);
     };
+    main_->hooks.showEntry = [this](PatchTable table, int32_t index) {
+        editorLinks_.events.putBack(table, index);
+    };
 
     // The editors (frmEditThings ... frmEditPars), the property dialogs (frmPropSound,
     // frmPropString) and the selectors (frmSelectSprite, frmSelectState,
