@@ -231,6 +231,10 @@ void Application::createForms() {
     });
     stateSelector_ = new frmSelectState(program_, states_->stateModel(), main_);
     editorLinks_.stateSelector = stateSelector_;
+    stateSelector_->stateAdded = [this](int32_t state) {
+        main_->SetPatchChanged();
+        editorLinks_.events.stored(PatchTable::States, state, stateSelector_);
+    };
     setRefreshStep(RefreshStep::StateSelectorList, [this] {
         if (stateSelector_) stateSelector_->updateStateList();
     });
