@@ -6,7 +6,8 @@
 
 enum class Icon { None, Critical, Exclamation, Question, Information };
 // RestoreDiscard: "Restore" (the default, answered Yes) and "Discard" (answered No).
-enum class Buttons { OK, OKCancel, YesNo, YesNoCancel, RestoreDiscard };
+// SaveDiscardCancel: "Save" (answered Yes), "Discard" (No) and "Cancel".
+enum class Buttons { OK, OKCancel, YesNo, YesNoCancel, RestoreDiscard, SaveDiscardCancel };
 enum class Answer { OK, Yes, No, Cancel };
 
 struct UserInterface {

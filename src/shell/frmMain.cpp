@@ -874,7 +874,7 @@ bool frmMain::confirmExit() {
     if (!program_.patch.patchChanged) return true;
     const Answer answer = program_.ui->message("The file " + program_.patch.patchFileName +
                                                    " has been changed. Do you want to save it?",
-                                               Icon::Question, Buttons::YesNoCancel);
+                                               Icon::Question, Buttons::SaveDiscardCancel);
     // A save that wrote nothing (cancelled or failed) keeps the program open, so
     // the changes are not lost.
     return answer == Answer::No || (answer == Answer::Yes && save());
