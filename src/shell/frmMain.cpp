@@ -130,6 +130,7 @@ frmMain::frmMain(Program& program, clsCommonDialog& commonDialog)
         resize(std::min(1100, area.width() * 9 / 10), std::min(760, area.height() * 9 / 10));
         move(area.center() - rect().center());
     }
+    restoreWindowPlace();
 
     program_.recentFilesChanged = [this] { UpdateRecentList(); };
 
@@ -888,6 +889,7 @@ void frmMain::closeEvent(QCloseEvent* event) {
     event->accept();
     // Closed normally: what was not saved was given up.
     recovery_->remove();
+    rememberWindowPlace();
     rememberEditorWindows();
     if (hooks.shutDown) hooks.shutDown();
 }
@@ -966,6 +968,18 @@ std::vector<int> frmMain::rememberedWindow(size_t k) const {
     std::vector<int> numbers;
     for (int n = 0; text >> n;) numbers.push_back(n);
     return numbers;
+}
+
+// Qt's own record of the place, the size and the maximised state; restoring it keeps the
+// window on a screen that is still there.
+void frmMain::rememberWindowPlace() {
+    (*program_.programConfig.Root(true))["mainWindow"] =
+        SettingsValue::Text(saveGeometry().toBase64().toStdString());
+}
+
+void frmMain::restoreWindowPlace() {
+    const SettingsValue place = program_.programConfig.Root(false)->get("mainWindow");
+    if (place.isText()) restoreGeometry(QByteArray::fromBase64(QByteArray::fromStdString(place.text())));
 }
 
 void frmMain::rememberEditorWindows() {

@@ -178,6 +178,10 @@ private:
     // Where a frame shown for the first time goes: where it was when the program last
     // ended, or a step below and right of the editors already open.
     void placeNewFrame(size_t slot);
+    // The main window's place, size and maximised state, kept in the program settings
+    // between runs.
+    void rememberWindowPlace();
+    void restoreWindowPlace();
     // The editors' places, sizes and open state, kept in the program settings between
     // runs.
     void rememberEditorWindows();

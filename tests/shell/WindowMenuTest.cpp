@@ -292,4 +292,37 @@ TEST(WindowMenu, TheEditorsPlacesSizesAndOpenStateAreRememberedBetweenRuns) {
     EXPECT_TRUE(world.main().findChild<QAction*>("tlbEditors1")->isChecked());
 }
 
+TEST(WindowMenu, TheMainWindowsPlaceSizeAndMaximisedStateAreRememberedBetweenRuns) {
+    const QRect place(60, 50, 900, 640);
+    for (const bool maximised : {false, true}) {
+        SCOPED_TRACE(maximised ? "maximised" : "in its place");
+        std::string remembered;
+        {
+            ShellWorld world;
+            world.writeSettings({world.iwadPath + ";Test IWAD"});
+            ASSERT_TRUE(world.start());
+            world.main().setGeometry(place);
+            if (maximised) world.main().showMaximized();
+            world.trigger("FileExit");
+            ASSERT_EQ(0, world.endCode);
+            clsConfiguration saved;
+            ASSERT_TRUE(saved.LoadConfiguration(world.settingsFolder + "zembrak3.cfg"));
+            remembered = saved.Root(false)->get("mainWindow").text();
+        }
+        ASSERT_FALSE(remembered.empty());
+        ShellWorld world;
+        world.writeSettings({world.iwadPath + ";Test IWAD"});
+        {
+            clsConfiguration settings;
+            ASSERT_TRUE(settings.LoadConfiguration(world.settingsFolder + "zembrak3.cfg"));
+            settings.Root(true)->set("mainWindow", SettingsValue::Text(remembered));
+            ASSERT_TRUE(settings.SaveConfiguration(world.settingsFolder + "zembrak3.cfg", "\r\n", true));
+        }
+        ASSERT_TRUE(world.start());
+        EXPECT_EQ(maximised, world.main().isMaximized());
+        // Maximised, the window still knows where it goes when restored.
+        EXPECT_EQ(place, maximised ? world.main().normalGeometry() : world.main().geometry());
+    }
+}
+
 } // namespace
