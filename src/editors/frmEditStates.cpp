@@ -413,6 +413,10 @@ void frmEditStates::listAddedStates() {
     }
     if (filterMode_ != AllStates) return recollectStates();
     const Filling filling(*this);
+    keepSelection(selected, current);
+}
+
+void frmEditStates::keepSelection(const std::vector<int32_t>& selected, std::optional<int32_t> current) {
     QItemSelection kept;
     for (const int32_t s : selected)
         if (const int row = listed_->rowOf(s); row >= 0)
@@ -522,16 +526,7 @@ void frmEditStates::recollectStates(bool searched) {
             listStates(collected_);
         else
             return;
-        // The selection stays on the states still listed.
-        QItemSelection kept;
-        for (const int32_t s : selected)
-            if (const int row = listed_->rowOf(s); row >= 0)
-                kept.select(listed_->index(row, 0), listed_->index(row, listed_->columnCount() - 1));
-        QItemSelectionModel* selection = lvwStates->selectionModel();
-        if (current && listed_->rowOf(*current) >= 0)
-            selection->setCurrentIndex(listed_->index(listed_->rowOf(*current), 0),
-                                       QItemSelectionModel::NoUpdate);
-        selection->select(kept, QItemSelectionModel::ClearAndSelect);
+        keepSelection(selected, current);
     }
     if (lvwStates->selectionModel()->hasSelection())
         showSelection();

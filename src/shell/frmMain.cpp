@@ -718,18 +718,19 @@ void frmMain::showReadReport(const std::string& path,
     readReport_->showReport(path, diagnostics);
 }
 
-bool frmMain::writePatchTo(const std::string& path, bool& complete, modPatchFiles::SaveLayout layout) {
+bool frmMain::acceptLeftOutTexts(modPatchFiles::SaveLayout layout, bool& complete) {
     const std::vector<std::string> leftOut = modPatchFiles::UnwritableStrings(program_, layout);
     complete = leftOut.empty();
-    if (!complete) {
-        std::string list;
-        for (const std::string& entry : leftOut) list += "\n" + entry;
-        if (program_.ui->message("These texts cannot be written to the [STRINGS] section as they are:\n" +
-                                     list + "\n\nSave the patch without them?",
-                                 Icon::Question, Buttons::YesNo) != Answer::Yes)
-            return false;
-    }
-    return modPatchFiles::WritePatch(program_, path, layout);
+    if (complete) return true;
+    std::string list;
+    for (const std::string& entry : leftOut) list += "\n" + entry;
+    return program_.ui->message("These texts cannot be written to the [STRINGS] section as they are:\n" + list +
+                                    "\n\nSave the patch without them?",
+                                Icon::Question, Buttons::YesNo) == Answer::Yes;
+}
+
+bool frmMain::writePatchTo(const std::string& path, bool& complete, modPatchFiles::SaveLayout layout) {
+    return acceptLeftOutTexts(layout, complete) && modPatchFiles::WritePatch(program_, path, layout);
 }
 
 // A patch saved without some of its texts stays marked as changed, so that leaving
@@ -798,16 +799,10 @@ bool frmMain::saveAs() {
 bool frmMain::saveIntoWad(const std::string& wad, int32_t lump,
                           const std::optional<wadfile::FileStamp>& expected) {
     // Texts the patch cannot hold are asked about as for a patch file.
-    const std::vector<std::string> leftOut = modPatchFiles::UnwritableStrings(program_);
-    if (!leftOut.empty()) {
-        std::string list;
-        for (const std::string& entry : leftOut) list += "\n" + entry;
-        if (program_.ui->message("These texts cannot be written to the [STRINGS] section as they are:\n" +
-                                     list + "\n\nSave the patch without them?",
-                                 Icon::Question, Buttons::YesNo) != Answer::Yes)
-            return false;
-    }
-    if (!modPatchFiles::WritePatchIntoWad(program_, wad, lump, expected)) return false;
+    bool complete = true;
+    if (!acceptLeftOutTexts(modPatchFiles::SaveLayout::Source, complete) ||
+        !modPatchFiles::WritePatchIntoWad(program_, wad, lump, expected))
+        return false;
     // The lump the patch is in now, and the WAD as written, for the next Save.
     std::string bytes;
     modPatchFiles::ReadPatchFile(wad, bytes);
@@ -817,7 +812,7 @@ bool frmMain::saveIntoWad(const std::string& wad, int32_t lump,
         if (lump < 0 ? &c == &contents.patches.back() : c.position == lump) placed = &c;
     if (!placed) return false;
     program_.patchOrigin = placed->origin;
-    finishSave(placed->name, leftOut.empty());
+    finishSave(placed->name, complete);
     return true;
 }
 

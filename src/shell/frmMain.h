@@ -164,6 +164,9 @@ private:
     void showLoadedPatch();
     // An unsaved patch is named "unnamed" in the documents folder.
     void nameUnsavedPatch(bool changed);
+    // Asks whether to save without the texts the file cannot hold, if there are any;
+    // `complete` tells whether there were none.
+    bool acceptLeftOutTexts(modPatchFiles::SaveLayout layout, bool& complete);
     // Writes the patch after asking about texts the file cannot hold; `complete` tells
     // whether everything was written.
     bool writePatchTo(const std::string& path, bool& complete,
