@@ -271,18 +271,17 @@ void frmEditStates::buildLayout() {
     grid->setColumnStretch(3, 1);
     editGrid_ = grid;
 
+    // The state shown has the panel's width to itself, so that the text fits.
     auto* restoreRow = new QHBoxLayout;
+    restoreRow->addWidget(preview_->playButton());
+    restoreRow->addWidget(preview_->stopButton());
     restoreRow->addStretch(1);
     restoreRow->addWidget(cmdRestore);
     restoreRow_ = restoreRow;
     auto* panel = new QVBoxLayout(framEditor);
     panel->addLayout(grid);
     panel->addWidget(picSprite, 1);
-    auto* playRow = new QHBoxLayout;
-    playRow->addWidget(preview_->stateLabel(), 1);
-    playRow->addWidget(preview_->playButton());
-    playRow->addWidget(preview_->stopButton());
-    panel->addLayout(playRow);
+    panel->addWidget(preview_->stateLabel());
     panel->addLayout(restoreRow);
     panel_ = panel;
 
@@ -366,7 +365,7 @@ void frmEditStates::fillStaticData() {
                                         program_.engine.stateFlags.tooltips);
         stateLinks_ = stateChain::Links(program_.engine);
         model_->reload();
-        if (followGrowingTables(cmdNewState, restoreRow_, 2, "cmdNewState", "Add a new state",
+        if (followGrowingTables(cmdNewState, restoreRow_, 4, "cmdNewState", "Add a new state",
                                 [this] { newState(); }) &&
             cmdNewState)
             setTabOrder(cmdRestore, cmdNewState);
