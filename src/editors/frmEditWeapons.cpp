@@ -52,9 +52,7 @@ frmEditWeapons::frmEditWeapons(Program& program, frmMain& main, EditorLinks& lin
         updateForm();
     });
     connect(lstWeapons, &QListWidget::itemDoubleClicked, this, [this] { rename(); });
-    txtSearch = new SearchBox("txtSearch", this);
-    txtSearch->narrows(lstWeapons, [](int row) { return row; });
-    editors::AddListGoTo(this, program_, "weapon", txtSearch, lstWeapons, 0);
+    txtSearch = editors::AddListSearch(this, program_, "weapon", lstWeapons);
 
     cmbAmmoType = new QComboBox(this);
     cmbAmmoType->setObjectName("cmbAmmoType");
