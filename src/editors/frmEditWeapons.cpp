@@ -252,8 +252,10 @@ void frmEditWeapons::duplicate() {
     DuplicateDialog dialog(this, title(currentWeapon_), title(target), plan.states);
     if (dialog.exec() != QDialog::Accepted || !plan.possible()) return;
     stateChain::ApplyWeaponDuplicate(program_.patchTables, links, plan);
+    main_.nameStep("Duplicate of " + latin1::fromQt(title(currentWeapon_)));
     stored(PatchTable::States, -1);
     stored(PatchTable::Weapons, target);
+    if (txtSearch->active()) txtSearch->clear();
     lstWeapons->setCurrentRow(target);
     updateForm();
 }
