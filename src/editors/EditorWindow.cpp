@@ -7,6 +7,7 @@
 #include "editors/EditorFields.h"
 #include "editors/FlagTree.h"
 #include "editors/NameLabel.h"
+#include "engine/TableGrowth.h"
 #include "engine/modTables.h"
 #include "patch/modPatchFiles.h"
 #include "program/Program.h"
@@ -21,6 +22,7 @@
 #include <QSignalBlocker>
 
 #include <algorithm>
+#include <array>
 
 using editors::RoundedTextValue;
 using editors::TextValue;
@@ -301,21 +303,49 @@ void EditorWindow::showSound(const LinkedField& linked, int32_t sound) {
     linked.name->setText(soundName(sound));
 }
 
-void EditorWindow::validateNumber(int32_t& destination, double value, QLineEdit* field, size_t tableSize) {
+void EditorWindow::validateNumber(int32_t& destination, double value, QLineEdit* field, Refers table) {
+    const bool grown = growTableTo(table, value, field);
+    const size_t tableSize = modTables::TableSize(program_.patchTables, table);
     const double last = tableSize > 0 ? static_cast<double>(tableSize - 1) : 0.0;
     const bool clamped = value < 0 || value > last;
     value = std::clamp(value, 0.0, last);
     destination = modParse::RoundToInt32(value);
     if (clamped || editors::Committing::active()) editors::RewriteText(field, QString::number(destination));
     SetPatchChanged();
+    if (grown) tableGrown(table);
+}
+
+bool EditorWindow::growTableTo(Refers table, double value, QLineEdit* field) {
+    // Only a committed number: the keystrokes on the way to it must not grow the table.
+    if (!program_.engine.growingTables || !editors::Committing::active()) return false;
+    const int32_t number = modParse::RoundToInt32(value);
+    const int64_t index = table == Refers::Thing ? int64_t{number} - 1 : int64_t{number};
+    if (index < 0 || static_cast<uint64_t>(index) < modTables::TableSize(program_.patchTables, table))
+        return false;
+    if (modTables::EnsureEntry(program_, table, index)) return true;
+    // The message takes the focus: the commit must not run again when it does.
+    field->setModified(false);
+    static constexpr std::array<const char*, 5> kWords{"", "State", "Sound", "Sprite", "Thing"};
+    program_.ui->message(std::string(kWords[static_cast<size_t>(table)]) + " " + std::to_string(number) +
+                             " cannot be added: it is " + modTables::GrowthLimitText() + ".",
+                         Icon::Exclamation, Buttons::OK);
+    return false;
+}
+
+void EditorWindow::tableGrown(Refers table) {
+    // Sprite names show in the state lists.
+    const PatchTable grown = table == Refers::Thing   ? PatchTable::Things
+                             : table == Refers::Sound ? PatchTable::Sounds
+                                                      : PatchTable::States;
+    links_.events.stored(grown, -1, this);
 }
 
 void EditorWindow::ValidateStateField(int32_t& destination, int32_t value, QLineEdit* field) {
-    validateNumber(destination, value, field, program_.patchTables.states.size());
+    validateNumber(destination, value, field, Refers::State);
 }
 
 void EditorWindow::ValidateSoundField(int32_t& destination, double value, QLineEdit* field) {
-    validateNumber(destination, value, field, program_.patchTables.sounds.size());
+    validateNumber(destination, value, field, Refers::Sound);
 }
 
 bool EditorWindow::confirmRestore(const std::string& question) {

@@ -127,9 +127,17 @@ protected:
     virtual int32_t stateOwnerWeapon() const { return -1; }
 
     // Clamp `value` into the state (sound) table, rewriting the field when clamped,
-    // store it and mark the patch as changed.
+    // store it and mark the patch as changed. A committed number past a growing table
+    // grows it first, and the other editors hear of the entries added.
     void ValidateStateField(int32_t& destination, int32_t value, QLineEdit* field);
     void ValidateSoundField(int32_t& destination, double value, QLineEdit* field);
+
+    // A number committed into `field` past the end of a growing table makes every entry
+    // up to it exist; one past the most a table takes is refused with a message. True
+    // when the table grew; the caller stores the value, then tells the editors.
+    bool growTableTo(Refers table, double value, QLineEdit* field);
+    // Tells every other editor that `table` has more entries now.
+    void tableGrown(Refers table);
 
     // The restore question; true unless answered No.
     bool confirmRestore(const std::string& question);
@@ -198,7 +206,7 @@ private:
     void explainLabels();
     QLineEdit* newTextBox(const QString& name, const char* toolTip);
     LinkedField newLinkedField(const QString& stem, const char* toolTip, const char* takeOverTip);
-    void validateNumber(int32_t& destination, double value, QLineEdit* field, size_t tableSize);
+    void validateNumber(int32_t& destination, double value, QLineEdit* field, Refers table);
 
     EditorSlot slot_;
     PatchTable table_;

@@ -129,6 +129,7 @@ void frmEditStates::buildControls() {
     const auto number = [this](const char* name, const char* toolTip, Edit edit, int32_t minimum,
                                std::function<int32_t()> maximum) {
         QLineEdit* field = makeNumberField(name, toolTip, [this, edit, minimum, maximum](QLineEdit* f) {
+            const bool grown = edit == Edit::Next && growTableTo(Refers::State, editors::TextValue(f), f);
             const int32_t value = editors::ClampTextValue(f, minimum, maximum());
             // An empty field leaves the states as they are.
             if (f->text().isEmpty()) return;
@@ -149,6 +150,7 @@ void frmEditStates::buildControls() {
                 break;
             }
             applyEdits(edit);
+            if (grown) listAddedStates();
         });
         field->setParent(framEditor);
         return field;
@@ -837,10 +839,12 @@ void frmEditStates::applyEdits(Edit edit, int which) {
 }
 
 void frmEditStates::spriteEdited() {
+    const bool grown = growTableTo(Refers::Sprite, editors::TextValue(txtSprite), txtSprite);
     workState_.spriteNumber =
         editors::ClampTextValue(txtSprite, 0, LastIndex(program_.patchTables.spriteNames.size()));
     if (txtSprite->text().isEmpty()) return;
     applyEdits(Edit::Sprite);
+    if (grown) tableGrown(Refers::Sprite);
     showSpriteName();
     drawPreview();
 }
@@ -1135,6 +1139,23 @@ void frmEditStates::argumentEdited(int n) {
     QLineEdit* field = mbf21_->args[static_cast<size_t>(n)];
     // With several states shown an empty field leaves them as they are.
     if (field->text().trimmed().isEmpty() && currentState_ == kSeveral) return;
-    workState_.*ArgumentMembers()[static_cast<size_t>(n)] = editors::ReadOptionalField(field);
+    const int32_t value = editors::ReadOptionalField(field);
+    workState_.*ArgumentMembers()[static_cast<size_t>(n)] = value;
+    // An argument that names a state, sound or thing names it as a field does.
+    Refers refers = Refers::Nothing;
+    if (workAction_ && value != kUnsetValue) {
+        const std::vector<std::string> names = program_.engine.argumentNames(*workAction_);
+        if (static_cast<size_t>(n) < names.size()) {
+            const std::string& name = names[static_cast<size_t>(n)];
+            refers = name == "state"   ? Refers::State
+                     : name == "sound" ? Refers::Sound
+                     : name == "type"  ? Refers::Thing
+                                       : Refers::Nothing;
+        }
+    }
+    const bool grown = refers != Refers::Nothing && growTableTo(refers, value, field);
     applyEdits(Edit::Argument, n);
+    if (!grown) return;
+    if (refers == Refers::State) return listAddedStates();
+    tableGrown(refers);
 }

@@ -144,6 +144,10 @@ std::optional<SpriteChoice> frmSelectSprite::selectSprite(int32_t sprite, int32_
 
 void frmSelectSprite::begin(int32_t sprite, int32_t frame) {
     choice_.reset();
+    // Sprites a typed number added since the list was filled.
+    const auto& names = program_.patchTables.spriteNames;
+    for (size_t i = static_cast<size_t>(lstSprites->count()); i < names.size(); ++i)
+        lstSprites->addItem(latin1::toQt(modUtil::CleanName(names[i])));
     sprite_ = sprite;
     frame_ = frame;
     updating_ = true;

@@ -3,6 +3,7 @@
 #include "editors/SearchBox.h"
 #include "editors/StateListModel.h"
 #include "editors/StateListView.h"
+#include "engine/TableGrowth.h"
 #include "program/Program.h"
 #include "shell/Latin1.h"
 
@@ -11,7 +12,7 @@
 #include <QVBoxLayout>
 
 frmSelectState::frmSelectState(Program& program, StateListModel& states, QWidget* parent)
-    : SelectorDialog("frmSelectState", "State Selector", parent) {
+    : SelectorDialog("frmSelectState", "State Selector", parent), program_(program), states_(states) {
 
     lvwSelectStates = new StateListView(this);
     lvwSelectStates->setObjectName("lvwSelectStates");
@@ -21,6 +22,7 @@ frmSelectState::frmSelectState(Program& program, StateListModel& states, QWidget
     connect(lvwSelectStates, &QAbstractItemView::doubleClicked, this, [this] { accept(); });
 
     QHBoxLayout* buttons = buttonRow();
+    buttons_ = buttons;
     auto* root = new QVBoxLayout(this);
     txtSearch = new SearchBox("txtSearch", this);
     txtSearch->narrows(lvwSelectStates, [](int row) { return row; });
@@ -32,6 +34,7 @@ frmSelectState::frmSelectState(Program& program, StateListModel& states, QWidget
     root->addLayout(buttons);
     resize(720, 520);
 
+    updateStateList();
     loaded(program, lvwSelectStates);
 }
 
@@ -67,7 +70,35 @@ std::optional<int32_t> frmSelectState::selectedRow() const {
 }
 
 void frmSelectState::updateStateList() {
+    const bool grows = program_.engine.growingTables;
+    if (grows && !cmdNewState) {
+        cmdNewState = new QPushButton("&New", this);
+        cmdNewState->setObjectName("cmdNewState");
+        cmdNewState->setToolTip("Add a new state");
+        cmdNewState->setAutoDefault(false); // Enter stays Accept
+        connect(cmdNewState, &QPushButton::clicked, this, [this] { newState(); });
+        buttons_->insertWidget(0, cmdNewState);
+    } else if (!grows && cmdNewState) {
+        delete cmdNewState;
+        cmdNewState = nullptr;
+    }
     selectRow(lastRow_);
+}
+
+void frmSelectState::newState() {
+    const std::optional<size_t> added = modTables::AddEntry(program_, Refers::State);
+    if (!added) {
+        program_.ui->message("No further state can be added: the table holds as many as it can.",
+                             Icon::Exclamation, Buttons::OK);
+        return;
+    }
+    const auto state = static_cast<int32_t>(*added);
+    if (stateAdded) stateAdded(state);
+    // Without an editor to tell, the list is this selector's alone.
+    if (states_.rowCount() <= state) states_.reload();
+    txtSearch->clear(); // a search would hide the new state
+    selectRow(state);
+    lvwSelectStates->setFocus();
 }
 
 void frmSelectState::accept() {

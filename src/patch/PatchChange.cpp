@@ -30,13 +30,24 @@ std::optional<int32_t> Value32(std::string_view text) {
     return static_cast<int32_t>(static_cast<uint32_t>(*v));
 }
 
+// A value that names an entry of a growing table makes it exist, as in a patch.
+std::string GrowToValue(EngineState& program, const char* label, Refers refers, int32_t value) {
+    if (refers == Refers::Nothing || !program.engine.growingTables) return {};
+    const int64_t index = refers == Refers::Thing ? int64_t{value} - 1 : int64_t{value};
+    if (index < 0 || modTables::EnsureEntry(program, refers, index)) return {};
+    return std::string(label) + " " + std::to_string(value) + " is " + modTables::GrowthLimitText();
+}
+
 template <typename Record>
-std::string SetField(std::vector<Record>& table, size_t index, std::span<const RecordField<Record>> fields,
-                     std::string_view label, std::string_view value) {
+std::string SetField(EngineState& program, std::vector<Record>& table, size_t index,
+                     std::span<const RecordField<Record>> fields, std::string_view label,
+                     std::string_view value) {
     for (const auto& field : fields) {
         if (!field.label || !modUtil::EqualsIgnoreCase(field.label, label)) continue;
         const auto v = Value32(value);
         if (!v) return "the value is not a whole number";
+        if (std::string problem = GrowToValue(program, field.label, field.refers, *v); !problem.empty())
+            return problem;
         table[index].*field.member = *v;
         return {};
     }
@@ -81,12 +92,12 @@ std::string ApplyChange(EngineState& program, std::string_view line) {
         const auto i = entry(Refers::Thing, *number - 1, t.things.size());
         if (!i) return outside;
         if (field == "name") return SetName(t.thingNames, *i, value);
-        return SetField(t.things, *i, FieldsOf(kThingRecordFields, set), field, value);
+        return SetField(program, t.things, *i, FieldsOf(kThingRecordFields, set), field, value);
     }
     if (table == "state") {
         const auto i = entry(Refers::State, *number, t.states.size());
         if (!i) return outside;
-        return SetField(t.states, *i, FieldsOf(kStateRecordFields, set), field, value);
+        return SetField(program, t.states, *i, FieldsOf(kStateRecordFields, set), field, value);
     }
     if (table == "action") {
         const auto i = entry(Refers::State, *number, t.stateActions.size());
@@ -107,7 +118,8 @@ std::string ApplyChange(EngineState& program, std::string_view line) {
             t.soundNames[*i] = modTables::StoredSoundName(name);
             return {};
         }
-        return SetField(t.sounds, *i, std::span<const RecordField<SoundRecord>>(kSoundFields), field, value);
+        return SetField(program, t.sounds, *i, std::span<const RecordField<SoundRecord>>(kSoundFields), field,
+                        value);
     }
     if (table == "sprite") {
         const auto i = entry(Refers::Sprite, *number, t.spriteNames.size());
@@ -133,8 +145,9 @@ std::string ApplyChange(EngineState& program, std::string_view line) {
         const auto i = entry(Refers::Nothing, *number, weapon ? t.weapons.size() : t.ammo.size());
         if (!i) return outside;
         if (field == "name") return SetName(weapon ? t.weaponNames : t.ammoNames, *i, value);
-        if (weapon) return SetField(t.weapons, *i, FieldsOf(kWeaponRecordFields, set), field, value);
-        return SetField(t.ammo, *i, std::span<const RecordField<AmmoRecord>>(kAmmoFields), field, value);
+        if (weapon) return SetField(program, t.weapons, *i, FieldsOf(kWeaponRecordFields, set), field, value);
+        return SetField(program, t.ammo, *i, std::span<const RecordField<AmmoRecord>>(kAmmoFields), field,
+                        value);
     }
     if (table == "cheat") {
         const auto i = entry(Refers::Nothing, *number, std::min(t.cheats.size(), kCheatLabels.size()));

@@ -48,6 +48,8 @@ public:
         // Undo or redo put back the values of `table` entry `index` (-1: several): the
         // editors redisplay them, and the one that owns them shows the entry.
         std::function<void(PatchTable table, int32_t index)> historyMoved;
+        // Brings up the editor of `table` showing entry `index`.
+        std::function<void(PatchTable table, int32_t index)> showEntry;
     };
     Hooks hooks;
     void setNewFileDialog(frmNewFile* dialog) { newFile_ = dialog; }

@@ -9,6 +9,7 @@
 #include "editors/frmEditStates.h"
 #include "editors/frmEditThings.h"
 #include "editors/frmSelectSprite.h"
+#include "editors/frmSelectState.h"
 #include "support/RealEngines.h"
 
 #include <QComboBox>
@@ -25,6 +26,13 @@ QPushButton* NewButton(QWidget* editor, const char* name) {
     return editor->findChild<QPushButton*>(name);
 }
 
+// Types a number and presses Enter, as a user who means it does.
+void Commit(QWidget* editor, const char* field, const QString& text) {
+    QLineEdit* box = Find<QLineEdit>(editor, field);
+    TypeInto(box, text);
+    QTest::keyClick(box, Qt::Key_Return);
+}
+
 } // namespace
 
 TEST(GrowingTablesEditors, OnlyAnEngineWhoseTablesGrowOffersNew) {
@@ -33,7 +41,8 @@ TEST(GrowingTablesEditors, OnlyAnEngineWhoseTablesGrowOffersNew) {
     const std::pair<QWidget*, const char*> buttons[] = {
         {world.app->thingEditor(), "cmdNewThing"},     {world.app->stateEditor(), "cmdNewState"},
         {world.app->soundEditor(), "cmdNewSound"},     {world.app->soundEditor(), "cmdNameSound"},
-        {world.app->spriteSelector(), "cmdNewSprite"}, {world.app->spriteSelector(), "cmdNameSprite"}};
+        {world.app->spriteSelector(), "cmdNewSprite"}, {world.app->spriteSelector(), "cmdNameSprite"},
+        {world.app->stateSelector(), "cmdNewState"}};
     for (const auto& [window, name] : buttons) EXPECT_EQ(nullptr, NewButton(window, name)) << name;
     world.answerNewFile(kMbf21Row, 0);
     world.trigger("FileNew");
@@ -170,4 +179,94 @@ TEST(GrowingTablesEditors, NewSoundsAndSpritesAreNamedByTheLengthRulesAndSaved) 
     const std::string text = SaveAs(world, world.dir.file("names.bex"));
     EXPECT_NE(std::string::npos, text.find("[SPRITES]\r\n245 = DRAK\r\n")) << text;
     EXPECT_NE(std::string::npos, text.find("[SOUNDS]\r\n700 = MBLD00\r\n")) << text;
+}
+
+// "New" in the state selector adds a state that every list shows, and leaves it chosen.
+TEST(GrowingTablesEditors, TheStateSelectorAddsANewStateToChoose) {
+    ShellWorld world(true);
+    StartWithNewPatch(world, kMbf21Row);
+    Program& program = world.program();
+    frmEditStates* states = world.app->stateEditor();
+    world.main().ToggleEditForm(states);
+    frmSelectState* selector = world.app->stateSelector();
+    QTreeView* list = Find<QTreeView>(selector, "lvwSelectStates");
+    selector->begin(5);
+    QTest::keyClicks(Find<QLineEdit>(selector, "txtSearch"), "TROO");
+    NewButton(selector, "cmdNewState")->click();
+    ASSERT_EQ(4001u, program.patchTables.states.size());
+    EXPECT_EQ(4001, RowCount(list));
+    EXPECT_EQ(4001, RowCount(Find<QTreeView>(states, "lvwStates")));
+    EXPECT_FALSE(list->isRowHidden(4000, {})); // the search that would hide it is cleared
+    EXPECT_EQ(4000, list->selectionModel()->selectedRows().value(0).row());
+    EXPECT_TRUE(SaveEnabled(world));
+    selector->accept();
+    EXPECT_EQ(std::optional<int32_t>(4000), selector->choice());
+}
+
+// A number committed past the end of a table makes the entries up to it exist, and every
+// list shows them; the keystrokes on the way do not. Past the most a table takes, the
+// number is refused with a message. Fixed tables clamp as they always have.
+TEST(GrowingTablesEditors, NumbersCommittedPastTheTablesGrowThemUpToTheLimit) {
+    ShellWorld world(true);
+    StartWithNewPatch(world, kMbf21Row);
+    Program& program = world.program();
+    frmEditStates* states = world.app->stateEditor();
+    frmEditThings* things = world.app->thingEditor();
+    world.main().ToggleEditForm(states);
+    world.main().ToggleEditForm(things);
+    world.main().activateWindow(); // the field typed in has the focus and keeps its text
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&world.main()));
+    const auto& tables = program.patchTables;
+
+    states->selectSingleState(1, -1, -1);
+    TypeInto(Find<QLineEdit>(states, "txtNextState"), "45000");
+    EXPECT_EQ(4000u, tables.states.size()); // typed, not yet committed
+    TypeInto(Find<QLineEdit>(states, "txtNextState"), "4500");
+    QTest::keyClick(Find<QLineEdit>(states, "txtNextState"), Qt::Key_Return);
+    ASSERT_EQ(4501u, tables.states.size());
+    EXPECT_EQ(4501u, program.defaultTables.states.size());
+    EXPECT_EQ(4500, tables.states[1].nextFrame);
+    EXPECT_EQ(4500, tables.states[4500].nextFrame); // a new state's own values
+    EXPECT_EQ(4501, RowCount(Find<QTreeView>(states, "lvwStates")));
+    EXPECT_EQ(1, states->currentState());
+
+    Commit(states, "txtSprite", "250");
+    ASSERT_EQ(251u, tables.spriteNames.size());
+    EXPECT_EQ(250, tables.states[1].spriteNumber);
+    world.app->spriteSelector()->begin(250, 0);
+    EXPECT_EQ(251, RowCount(Find<QListWidget>(world.app->spriteSelector(), "lstSprites")));
+
+    const auto thing = static_cast<size_t>(things->currentThing());
+    Commit(things, "txtSpawnStateN", "5000");
+    Commit(things, "txtAlertSoundN", "800");
+    EXPECT_EQ(5000, tables.things[thing].initialFrame);
+    EXPECT_EQ(800, tables.things[thing].alertSound);
+    EXPECT_EQ(5001u, tables.states.size());
+    EXPECT_EQ(801u, tables.sounds.size());
+    EXPECT_EQ(127, tables.sounds[800].priority);
+    EXPECT_EQ(5001, RowCount(Find<QTreeView>(states, "lvwStates")));
+    EXPECT_EQ(5001, RowCount(Find<QTreeView>(world.app->stateSelector(), "lvwSelectStates")));
+    EXPECT_EQ(801, RowCount(Find<QTableView>(world.app->soundEditor(), "lvwSounds")));
+
+    world.ui.expectMessage(
+        "State 300000 cannot be added: it is beyond the 262144 entries a table can grow to.",
+        Icon::Exclamation);
+    Commit(things, "txtSpawnStateN", "300000");
+    EXPECT_TRUE(world.ui.allUsed());
+    EXPECT_EQ(5001u, tables.states.size());
+    EXPECT_EQ(5000, tables.things[thing].initialFrame);
+    EXPECT_EQ("5000", Find<QLineEdit>(things, "txtSpawnStateN")->text().toStdString());
+
+    world.ui.expectMessage("All changes will be lost. Are you sure?", Icon::Question, Buttons::YesNo,
+                           Answer::Yes);
+    world.answerNewFile(kBoomRow, 0);
+    world.trigger("FileNew");
+    const size_t boomStates = tables.states.size();
+    states->selectSingleState(1, -1, -1);
+    Commit(states, "txtNextState", "5000");
+    Commit(things, "txtAlertSoundN", "800");
+    EXPECT_EQ(boomStates, tables.states.size());
+    EXPECT_EQ(static_cast<int32_t>(boomStates) - 1, tables.states[1].nextFrame);
+    EXPECT_EQ(static_cast<int32_t>(tables.sounds.size()) - 1, tables.things[thing].alertSound);
+    EXPECT_TRUE(world.ui.allUsed());
 }
