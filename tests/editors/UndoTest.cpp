@@ -137,15 +137,9 @@ TEST(Undo, ADuplicateAndAPasteAreEachOneStepThatOneUndoTakesBack) {
     // Copies states 444-446 with changed durations and pastes them onto 900-902.
     const auto pasteStates = [](ShellWorld& w) {
         auto* list = Find<QTreeView>(w.app->stateEditor(), "lvwStates");
-        const auto select = [list](int first, int last) {
-            list->selectionModel()->select(
-                QItemSelection(list->model()->index(first, 0), list->model()->index(last, 0)),
-                QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-            list->setFocus();
-        };
-        select(444, 446);
+        SelectRows(list, 444, 446);
         QTest::keyClick(list, Qt::Key_C, Qt::ControlModifier);
-        select(900, 902);
+        SelectRows(list, 900, 902);
         QTest::keyClick(list, Qt::Key_V, Qt::ControlModifier);
     };
     struct Case {

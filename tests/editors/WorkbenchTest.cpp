@@ -486,12 +486,7 @@ TEST(Clipboard, StatesCopiedWithCtrlCPasteOntoAsManyOthersWithCtrlV) {
     EngineTables& t = world.program().patchTables;
     for (int32_t s = 444; s <= 446; ++s) t.states[static_cast<size_t>(s)].duration = s - 430;
     auto* list = Find<QTreeView>(&editor, "lvwStates");
-    const auto select = [&](int32_t first, int32_t last) {
-        list->selectionModel()->select(
-            QItemSelection(list->model()->index(first, 0), list->model()->index(last, 0)),
-            QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-        list->setFocus();
-    };
+    const auto select = [list](int first, int last) { SelectRows(list, first, last); };
     select(444, 446);
     QTest::keyClick(list, Qt::Key_C, Qt::ControlModifier);
     const std::string copied = QApplication::clipboard()->text().toStdString();
