@@ -579,7 +579,8 @@ std::vector<int32_t> frmEditStates::selectedStates() const {
     for (const QItemSelectionRange& range : lvwStates->selectionModel()->selection())
         for (int row = range.top(); row <= range.bottom(); ++row)
             if (const int32_t s = listed_->stateAt(row); s >= 0) states.push_back(s);
-    std::sort(states.begin(), states.end());
+    // Most selections are one range, already in order.
+    if (!std::is_sorted(states.begin(), states.end())) std::sort(states.begin(), states.end());
     states.erase(std::unique(states.begin(), states.end()), states.end());
     return states;
 }
