@@ -401,7 +401,8 @@ void frmEditStates::newState() {
 
 void frmEditStates::listAddedStates() {
     const size_t count = program_.patchTables.states.size();
-    if (static_cast<size_t>(model_->rowCount()) >= count) return;
+    // Undo takes added states away again.
+    if (static_cast<size_t>(model_->rowCount()) == count) return;
     const std::vector<int32_t> selected = selectedStates();
     const std::optional<int32_t> current = selectedState();
     {

@@ -107,7 +107,8 @@ private:
     void restore();
     // Adds the next state of a growing table and shows it.
     void newState();
-    // Lists the states another editor or "New" added, keeping the selection.
+    // Lists the states another editor or "New" added (or Undo took away), keeping the
+    // selection.
     void listAddedStates();
     void showSpriteName();
     void drawPreview();

@@ -250,6 +250,12 @@ TEST(GrowingTablesEditors, NumbersCommittedPastTheTablesGrowThemUpToTheLimit) {
     EXPECT_EQ(4500, tables.states[4500].nextFrame); // a new state's own values
     EXPECT_EQ(4501, RowCount(Find<QTreeView>(states, "lvwStates")));
     EXPECT_EQ(1, states->currentState());
+    // Undo takes the new states away from the list too; Redo brings them back.
+    world.trigger("EditUndo");
+    EXPECT_EQ(4000, RowCount(Find<QTreeView>(states, "lvwStates")));
+    world.trigger("EditRedo");
+    EXPECT_EQ(4501, RowCount(Find<QTreeView>(states, "lvwStates")));
+    EXPECT_EQ(4500, tables.states[1].nextFrame);
 
     Commit(states, "txtSprite", "250");
     ASSERT_EQ(251u, tables.spriteNames.size());
