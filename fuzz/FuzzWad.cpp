@@ -2,6 +2,7 @@
 // the registry, and lump reads, also after the file shrank behind the reader's back.
 #include "FuzzSupport.h"
 
+#include "core/FileIO.h"
 #include "core/modUtil.h"
 #include "program/PatchSources.h"
 #include "resources/WadWriter.h"
@@ -9,6 +10,7 @@
 #include "resources/modWADList.h"
 
 #include <filesystem>
+#include <optional>
 
 namespace {
 
@@ -53,6 +55,28 @@ void ReadEveryLump(clsWad& wad, bool whole) {
     (void)wad.SeekLump(last + 1);
 }
 
+// Saving into the WAD as a file: it holds what the writer made of it, with the old
+// bytes in the backup, and a WAD that changed since it was read is left as it is.
+void CheckFileWrite(std::string_view bytes, int32_t lump, const std::optional<std::string>& expected) {
+    const std::string path = fuzz::WriteScratchFile("write.wad", bytes);
+    std::filesystem::remove(path + ".bak");
+    const wadfile::FileStamp other = wadfile::StampOf(std::string(bytes) + "x");
+    fuzz::Expect(wadfile::WriteLump(path, lump, "new data", other, true) == wadfile::WadWrite::ChangedOnDisk,
+                 "a WAD changed on disk was not noticed");
+    fuzz::Expect(fileio::ReadFile(path) == std::string(bytes) && !fileio::FileExists(path + ".bak"),
+                 "a WAD changed on disk was written to");
+    const wadfile::WadWrite result =
+        wadfile::WriteLump(path, lump, "new data", wadfile::StampOf(bytes), true);
+    if (!expected) {
+        fuzz::Expect(result == wadfile::WadWrite::NotAWad, "the file writer took what the writer refuses");
+        fuzz::Expect(fileio::ReadFile(path) == std::string(bytes), "a refused write changed the WAD");
+        return;
+    }
+    fuzz::Expect(result == wadfile::WadWrite::Written, "the file writer refused what the writer takes");
+    fuzz::Expect(fileio::ReadFile(path) == *expected, "the WAD written is not the writer's bytes");
+    fuzz::Expect(fileio::ReadFile(path + ".bak") == std::string(bytes), "the backup is not the old WAD");
+}
+
 // The writer on the same bytes: a lump replaced and one appended keep every other
 // lump's bytes and place, and whatever the reader takes the writer takes.
 void CheckWriter(std::string_view bytes, bool readerTookIt) {
@@ -81,10 +105,13 @@ void CheckWriter(std::string_view bytes, bool readerTookIt) {
                      "the written lump does not hold its data");
     };
     const size_t middle = image->lumps.size() / 2;
+    std::optional<std::string> replaced;
     if (!image->lumps.empty())
-        if (const auto out = wadfile::ReplaceLump(bytes, static_cast<int32_t>(middle), "new data"))
-            same(*out, middle);
+        replaced = wadfile::ReplaceLump(bytes, static_cast<int32_t>(middle), "new data");
+    if (replaced) same(*replaced, middle);
     if (const auto out = wadfile::AppendLump(bytes, "DEHACKED", "new data")) same(*out, image->lumps.size());
+    CheckFileWrite(bytes, image->lumps.empty() ? -1 : static_cast<int32_t>(middle),
+                   image->lumps.empty() ? wadfile::AppendLump(bytes, "DEHACKED", "new data") : replaced);
 }
 
 } // namespace

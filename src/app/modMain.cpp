@@ -4,6 +4,7 @@
 #include "core/FileIO.h"
 #include "core/modUtil.h"
 #include "engine/EngineConfig.h"
+#include "program/PatchSources.h"
 #include "program/modConfig.h"
 #include "program/modMain.h"
 #include "shell/FocusStyle.h"
@@ -145,7 +146,8 @@ bool Application::Main(const std::vector<std::string>& arguments) {
         return true;
     }
     log.Add("Loading patch file " + patch + "...");
-    if (!fileio::FileExists(patch)) {
+    // "mod.wad:DEHACKED" and "mod.wad:2" name a lump of a WAD that exists.
+    if (!fileio::FileExists(patchsource::SplitPatchName(patch).path)) {
         program_.ui->message("Patch file specified on commandline does not exist", Icon::Critical);
         ShutDown();
         return false;
@@ -165,6 +167,9 @@ void Application::createForms() {
     main_->hooks.shutDown = [this] { ShutDown(); };
     main_->hooks.historyMoved = [this](PatchTable table, int32_t index) {
         editorLinks_.events.stored(table, index, nullptr);
+        editorLinks_.events.putBack(table, index);
+    };
+    main_->hooks.showEntry = [this](PatchTable table, int32_t index) {
         editorLinks_.events.putBack(table, index);
     };
 

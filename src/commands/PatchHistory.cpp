@@ -1,5 +1,28 @@
 #include "commands/PatchHistory.h"
 
+namespace {
+
+template <typename T> size_t ListBytes(const std::vector<T>& list) {
+    return list.capacity() * sizeof(T);
+}
+size_t ListBytes(const std::vector<std::string>& list) {
+    size_t n = list.capacity() * sizeof(std::string);
+    for (const std::string& s : list) n += s.capacity();
+    return n;
+}
+size_t TablesBytes(const EngineTables& t) {
+    size_t n = sizeof(EngineTables) + ListBytes(t.things) + ListBytes(t.thingNames) +
+               ListBytes(t.thingExtras) + ListBytes(t.states) + ListBytes(t.stateActions) +
+               ListBytes(t.sounds) + ListBytes(t.soundNames) + ListBytes(t.spriteValues) +
+               ListBytes(t.spriteNames) + ListBytes(t.strings) + ListBytes(t.cheats) + ListBytes(t.weapons) +
+               ListBytes(t.weaponNames) + ListBytes(t.ammo) + ListBytes(t.ammoNames);
+    for (const StringRecord& s : t.strings) n += s.text.capacity();
+    for (const CheatRecord& c : t.cheats) n += c.text.capacity();
+    return n;
+}
+
+} // namespace
+
 PatchHistory::PatchHistory(EngineTables& tables, PatchValues& patch) : live_{tables, patch} {
     reset();
 }
@@ -35,10 +58,42 @@ bool PatchHistory::record(const std::string& name, bool mergeable) {
     step.name = name.empty() ? DescribeChanges(changes, live_.tables) : name;
     step.changes = std::move(changes);
     step.mergeable = mergeable;
+    push(std::move(step));
+    return true;
+}
+
+void PatchHistory::recordDefaults(const std::string& name, EngineTables& defaults, EngineTables before,
+                                  const PatchValues& patchBefore) {
+    defaults_ = &defaults;
+    Step step;
+    step.name = name;
+    step.changes = CompareDocuments(live_, shadow_);
+    step.defaults = std::make_shared<const DefaultTables>(
+        DefaultTables{std::move(before), defaults, patchBefore, live_.patch});
+    steps_.resize(index_);
+    if (clean_ != kNoClean && clean_ > index_) clean_ = kNoClean;
+    push(std::move(step));
+}
+
+void PatchHistory::push(Step step) {
     steps_.push_back(std::move(step));
     index_ = steps_.size();
-    sealed_ = !mergeable;
-    return true;
+    sealed_ = !steps_.back().mergeable;
+}
+
+void PatchHistory::moveDefaults(const Step& step, bool undo) {
+    resized_ = ResizedTables(step.changes);
+    movedDefaults_ = step.defaults && defaults_;
+    if (!movedDefaults_) return;
+    *defaults_ = undo ? step.defaults->before : step.defaults->after;
+    // The par times follow the changes; the rest of the patch values are put back here.
+    const bool changed = live_.patch.patchChanged;
+    std::vector<ParRecord> parTimes = std::move(live_.patch.parTimes);
+    const int32_t parCount = live_.patch.parCount;
+    live_.patch = undo ? step.defaults->patchBefore : step.defaults->patchAfter;
+    live_.patch.patchChanged = changed;
+    live_.patch.parTimes = std::move(parTimes);
+    live_.patch.parCount = parCount;
 }
 
 std::string PatchHistory::undoName() const {
@@ -51,7 +106,9 @@ std::string PatchHistory::redoName() const {
 
 std::vector<TouchedEntry> PatchHistory::undo() {
     if (!canUndo()) return {};
-    const TableChanges& changes = steps_[--index_].changes;
+    const Step& step = steps_[--index_];
+    const TableChanges& changes = step.changes;
+    moveDefaults(step, true);
     ApplyChanges(changes, true, live_);
     ApplyChanges(changes, true, shadow_);
     sealed_ = true;
@@ -60,7 +117,9 @@ std::vector<TouchedEntry> PatchHistory::undo() {
 
 std::vector<TouchedEntry> PatchHistory::redo() {
     if (!canRedo()) return {};
-    const TableChanges& changes = steps_[index_++].changes;
+    const Step& step = steps_[index_++];
+    const TableChanges& changes = step.changes;
+    moveDefaults(step, false);
     ApplyChanges(changes, false, live_);
     ApplyChanges(changes, false, shadow_);
     sealed_ = true;
@@ -74,6 +133,9 @@ void PatchHistory::setClean() {
 
 size_t PatchHistory::bytes() const {
     size_t n = steps_.capacity() * sizeof(Step);
-    for (const Step& s : steps_) n += s.name.capacity() + s.changes.bytes() - sizeof(TableChanges);
+    for (const Step& s : steps_) {
+        n += s.name.capacity() + s.changes.bytes() - sizeof(TableChanges);
+        if (s.defaults) n += TablesBytes(s.defaults->before) + TablesBytes(s.defaults->after);
+    }
     return n;
 }

@@ -6,6 +6,7 @@
 #include "commands/TableChanges.h"
 
 #include <cstddef>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,16 @@ public:
     // while that one changed the same values and no seal came between; a step whose
     // values are back where they started disappears. False when nothing changed.
     bool record(const std::string& name = {}, bool mergeable = false);
+    // Records a load of new default tables into `defaults` (which held `before`), which
+    // made the patch a new one (its values were `patchBefore`), as one step named
+    // `name`; undo puts the default tables, the patch tables and the patch's name and
+    // source back. The changed flag is the caller's.
+    void recordDefaults(const std::string& name, EngineTables& defaults, EngineTables before,
+                        const PatchValues& patchBefore);
+    // The last undo or redo put other default tables and another patch name in place.
+    bool movedDefaults() const { return movedDefaults_; }
+    // The tables whose number of entries the last undo or redo changed.
+    const std::vector<PatchTable>& resized() const { return resized_; }
     // The next step stands on its own (a value was committed, the focus moved on).
     void seal() { sealed_ = true; }
 
@@ -44,11 +55,18 @@ public:
     size_t bytes() const;
 
 private:
+    struct DefaultTables {
+        EngineTables before, after;
+        PatchValues patchBefore, patchAfter;
+    };
     struct Step {
         std::string name;
         TableChanges changes;
         bool mergeable = false;
+        std::shared_ptr<const DefaultTables> defaults; // a table file loaded
     };
+    void push(Step step);
+    void moveDefaults(const Step& step, bool undo);
     static constexpr size_t kNoClean = static_cast<size_t>(-1);
 
     PatchDocument live_;
@@ -59,4 +77,7 @@ private:
     size_t index_ = 0;
     size_t clean_ = 0;
     bool sealed_ = true;
+    EngineTables* defaults_ = nullptr;
+    bool movedDefaults_ = false;
+    std::vector<PatchTable> resized_;
 };

@@ -322,6 +322,12 @@ bool MergeChanges(TableChanges& earlier, const TableChanges& later) {
     return true;
 }
 
+std::vector<PatchTable> ResizedTables(const TableChanges& changes) {
+    std::set<PatchTable> tables;
+    for (const ListChange& l : changes.lists) tables.insert(Lanes()[l.lane]->table);
+    return {tables.begin(), tables.end()};
+}
+
 std::vector<TouchedEntry> TouchedEntries(const TableChanges& changes) {
     const auto& lanes = Lanes();
     std::map<PatchTable, std::set<int64_t>> touched;

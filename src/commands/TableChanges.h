@@ -60,6 +60,8 @@ void ApplyChanges(const TableChanges& changes, bool undo, PatchDocument& documen
 // changed from what `earlier` had left. False (and `earlier` unchanged) when the two
 // changed other values than each other.
 bool MergeChanges(TableChanges& earlier, const TableChanges& later);
+// The tables whose number of entries the changes changed, each once.
+std::vector<PatchTable> ResizedTables(const TableChanges& changes);
 // The tables and entries the changes touched, each table once.
 std::vector<TouchedEntry> TouchedEntries(const TableChanges& changes);
 // What the changes did, for the Edit menu: "Hit points of Imp", "Duration of 40 states".

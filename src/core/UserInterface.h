@@ -6,7 +6,9 @@
 
 enum class Icon { None, Critical, Exclamation, Question, Information };
 // RestoreDiscard: "Restore" (the default, answered Yes) and "Discard" (answered No).
-enum class Buttons { OK, OKCancel, YesNo, YesNoCancel, RestoreDiscard };
+// ReloadKeep: "Reload" (answered Yes) and "Keep mine" (the default, answered No);
+// ReloadKeepCancel adds "Cancel".
+enum class Buttons { OK, OKCancel, YesNo, YesNoCancel, RestoreDiscard, ReloadKeep, ReloadKeepCancel };
 enum class Answer { OK, Yes, No, Cancel };
 
 struct UserInterface {

@@ -16,8 +16,8 @@ public:
     // Entry `index` of `table` (-1: several or all of its entries) was stored by `source`;
     // names of things, weapons and ammo count as entries of their tables.
     void stored(PatchTable table, int32_t index, const QObject* source);
-    // Undo or redo put entry `index` (-1: several) of `table` back, after announcing it
-    // as stored: the editor of that table comes up showing it.
+    // The editor of `table` comes up showing entry `index` (-1: several): undo or redo
+    // put it back (after announcing it as stored), or the user chose a complaint about it.
     void putBack(PatchTable table, int32_t index) { emit shown(table, index); }
 
 signals:

@@ -23,40 +23,6 @@ extern char** environ;
 namespace engineruns {
 namespace {
 
-std::vector<std::string> Lines(const std::string& text) {
-    std::vector<std::string> lines;
-    size_t pos = 0;
-    while (pos < text.size()) {
-        size_t end = text.find('\n', pos);
-        if (end == std::string::npos) end = text.size();
-        std::string line = text.substr(pos, end - pos);
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        lines.push_back(std::move(line));
-        pos = end + 1;
-    }
-    return lines;
-}
-
-// Doom 1.9 demo: version 109, skill 2, MAP01 (E1M1), one player; five idle tics.
-std::string ClassicDemo() {
-    std::string bytes = {109, 2, 1, 1, 0, 0, 0, 0, 0, 1, 0, 0, 0};
-    bytes += std::string(5 * 4, '\0');
-    bytes += static_cast<char>(0x80);
-    return bytes;
-}
-
-// The header an MBF21 engine records for one player on MAP01, skill 3, then five idle
-// tics of five bytes each.
-std::string Mbf21Demo() {
-    std::string header(90, '\0');
-    const std::pair<int, unsigned char> set[] = {
-        {0, 221}, {1, 0x1d}, {2, 'M'},  {3, 'B'}, {4, 'F'},  {5, 0xe6}, {7, 2},  {8, 1},    {9, 1},
-        {12, 1},  {14, 1},   {18, 214}, {19, 74}, {20, 173}, {21, 133}, {22, 1}, {25, 128}, {27, 1},
-        {28, 1},  {30, 1},   {32, 25},  {45, 1},  {48, 1},   {54, 1},   {55, 1}, {57, 1},   {58, 1}};
-    for (const auto& [at, value] : set) header[static_cast<size_t>(at)] = static_cast<char>(value);
-    return header + std::string(5 * 5, '\0') + static_cast<char>(0x80);
-}
-
 bool Executable(const std::string& path) {
 #ifndef _WIN32
     return fileio::FileExists(path) && access(path.c_str(), X_OK) == 0;
@@ -67,14 +33,6 @@ bool Executable(const std::string& path) {
 
 std::string Trimmed(const std::string& s) {
     return modUtil::TrimBlanks(s);
-}
-
-// The Boom-family engines' own lines about our header and info lines, which they
-// read as lines outside any block.
-bool OwnHeaderLine(const std::string& line) {
-    static const std::regex header("^Unmatched Block: '(Patch File for DeHackEd v3\\.0|Doom version = [0-9]+|"
-                                   "Patch format = [0-9]+|Engine config = .*|IWAD = .*|Data WAD = .*)'$");
-    return std::regex_match(line, header);
 }
 
 // The patch line a complaint is about: a line it quotes, else the line of the current
@@ -117,6 +75,51 @@ int LocateComplaint(const std::string& complaint, const std::vector<std::string>
 }
 
 } // namespace
+
+std::vector<std::string> OutputLines(const std::string& text) {
+    std::vector<std::string> lines;
+    size_t pos = 0;
+    while (pos < text.size()) {
+        size_t end = text.find('\n', pos);
+        if (end == std::string::npos) end = text.size();
+        std::string line = text.substr(pos, end - pos);
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        lines.push_back(std::move(line));
+        pos = end + 1;
+    }
+    return lines;
+}
+
+std::string HeadlessDemo(bool mbf21) {
+    if (!mbf21) {
+        // Doom 1.9: version 109, skill 2, MAP01 (E1M1), one player; five idle tics.
+        std::string bytes = {109, 2, 1, 1, 0, 0, 0, 0, 0, 1, 0, 0, 0};
+        bytes += std::string(5 * 4, '\0');
+        return bytes + static_cast<char>(0x80);
+    }
+    // The header an MBF21 engine records for one player on MAP01, skill 3, then five
+    // idle tics of five bytes each.
+    std::string header(90, '\0');
+    const std::pair<int, unsigned char> set[] = {
+        {0, 221}, {1, 0x1d}, {2, 'M'},  {3, 'B'}, {4, 'F'},  {5, 0xe6}, {7, 2},  {8, 1},    {9, 1},
+        {12, 1},  {14, 1},   {18, 214}, {19, 74}, {20, 173}, {21, 133}, {22, 1}, {25, 128}, {27, 1},
+        {28, 1},  {30, 1},   {32, 25},  {45, 1},  {48, 1},   {54, 1},   {55, 1}, {57, 1},   {58, 1}};
+    for (const auto& [at, value] : set) header[static_cast<size_t>(at)] = static_cast<char>(value);
+    return header + std::string(5 * 5, '\0') + static_cast<char>(0x80);
+}
+
+std::vector<std::string> HeadlessEnvironment(const std::string& home) {
+    return {"HOME=" + home, "XDG_CONFIG_HOME=" + home + "/.config", "XDG_DATA_HOME=" + home + "/.local/share",
+            "SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=dummy",
+            // Engines show their fatal errors in a message box of their own otherwise.
+            "DISPLAY=", "WAYLAND_DISPLAY=", "DOOMWADDIR=", "DOOMWADPATH="};
+}
+
+bool OwnHeaderLine(const std::string& line) {
+    static const std::regex header("^Unmatched Block: '(Patch File for DeHackEd v3\\.0|Doom version = [0-9]+|"
+                                   "Patch format = [0-9]+|Engine config = .*|IWAD = .*|Data WAD = .*)'$");
+    return std::regex_match(line, header);
+}
 
 PatchForm FormOf(const EngineValues& engine) {
     if (engine.fields == FieldSet::Mbf21) return PatchForm::Mbf21;
@@ -236,7 +239,7 @@ std::vector<Complaint> ChocolateComplaints(const std::string& engine, const std:
                                            const std::string& patchName) {
     std::vector<Complaint> complaints;
     const std::regex located("^(.*):([0-9]+): (.*)$");
-    for (const std::string& line : Lines(output)) {
+    for (const std::string& line : OutputLines(output)) {
         std::smatch m;
         if (std::regex_match(line, m, located) && fileio::FileNamePart(m[1]) == patchName) {
             complaints.push_back({engine, std::stoi(m[2]), m[3]});
@@ -254,11 +257,11 @@ std::vector<Complaint> DehoutComplaints(const std::string& engine, const std::st
     static const std::regex complaint("\\b(invalid|could not|bad data|unmatched|not "
                                       "found|unknown|error|warning|expects no more|check your)\\b",
                                       std::regex::icase);
-    const std::vector<std::string> patch = Lines(patchBytes);
+    const std::vector<std::string> patch = OutputLines(patchBytes);
     std::vector<Complaint> complaints;
     int next = 1;      // the patch line the log has reached
     int blockLine = 0; // the line that started the current block
-    for (const std::string& line : Lines(log)) {
+    for (const std::string& line : OutputLines(log)) {
         if (line.rfind("Line='", 0) == 0 && line.size() >= 7 && line.back() == '\'') {
             const std::string read = Trimmed(line.substr(6, line.size() - 7));
             for (int n = next; n <= static_cast<int>(patch.size()); ++n)
@@ -290,7 +293,7 @@ CheckRun CheckInEngine(const InstalledEngine& engine, PatchForm form, const std:
     std::filesystem::create_directories(home, ec);
     const bool mbf21 = form == PatchForm::Mbf21 && known->mbf21;
     const std::string demo = folder + "demo.lmp";
-    fileio::WriteFileAtomic(demo, mbf21 ? Mbf21Demo() : ClassicDemo());
+    fileio::WriteFileAtomic(demo, HeadlessDemo(mbf21));
     const std::string log = folder + "dehout.txt";
     std::filesystem::remove(log, ec);
 
@@ -305,12 +308,7 @@ CheckRun CheckInEngine(const InstalledEngine& engine, PatchForm form, const std:
     if (mbf21) command.insert(command.end(), {"-complevel", "21"});
     command.insert(command.end(),
                    {"-timedemo", demo, known->boomFamily ? "-nodraw" : "-nogui", "-nosound", "-nomusic"});
-    const std::vector<std::string> environment = {
-        "HOME=" + home, "XDG_CONFIG_HOME=" + home + "/.config", "XDG_DATA_HOME=" + home + "/.local/share",
-        "SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=dummy",
-        // Engines show their fatal errors in a
-        // message box of their own otherwise.
-        "DISPLAY=", "WAYLAND_DISPLAY=", "DOOMWADDIR=", "DOOMWADPATH="};
+    const std::vector<std::string> environment = HeadlessEnvironment(home);
     const std::string out = folder + "stdout.txt", err = folder + "stderr.txt";
     const ProcessOutcome p = RunAndWait(command, environment, out, err, setup.timeoutSeconds);
     const std::string printed = fileio::ReadFile(out).value_or("") + fileio::ReadFile(err).value_or("");
@@ -328,7 +326,7 @@ CheckRun CheckInEngine(const InstalledEngine& engine, PatchForm form, const std:
     static const std::regex timed("timed [0-9]+ gametics", std::regex::icase);
     if (run.outcome == CheckRun::Outcome::Ran && !std::regex_search(printed, timed)) {
         run.outcome = CheckRun::Outcome::Stopped;
-        for (const std::string& line : Lines(printed))
+        for (const std::string& line : OutputLines(printed))
             if (!Trimmed(line).empty()) run.why = Trimmed(line);
     }
     return run;
@@ -375,25 +373,34 @@ std::string FindIwad(const std::string& named) {
     return {};
 }
 
-std::vector<std::string> ReportLines(const CheckRun& run) {
+std::vector<std::string> ReportLines(const CheckRun& run, std::vector<int>* patchLines) {
+    std::vector<std::string> lines;
+    std::vector<int> located;
+    const auto add = [&](std::string text, int line) {
+        lines.push_back(std::move(text));
+        located.push_back(line);
+    };
     switch (run.outcome) {
     case CheckRun::Outcome::Missing:
-        return {run.engine + ": not installed"};
+        add(run.engine + ": not installed", 0);
+        break;
     case CheckRun::Outcome::Crashed:
-        return {run.engine + ": crashed"};
+        add(run.engine + ": crashed", 0);
+        break;
     case CheckRun::Outcome::TimedOut:
-        return {run.engine + ": did not finish in time"};
+        add(run.engine + ": did not finish in time", 0);
+        break;
     case CheckRun::Outcome::Stopped:
     case CheckRun::Outcome::Ran:
+        for (const Complaint& c : run.complaints)
+            add(c.engine + ": " + (c.line > 0 ? "line " + std::to_string(c.line) + ": " : "") + c.text,
+                std::max(c.line, 0));
+        if (run.outcome == CheckRun::Outcome::Stopped)
+            add(run.engine + ": stopped before the end of its demo" + (run.why.empty() ? "" : ": " + run.why),
+                0);
         break;
     }
-    std::vector<std::string> lines;
-    for (const Complaint& c : run.complaints)
-        lines.push_back(c.engine + ": " + (c.line > 0 ? "line " + std::to_string(c.line) + ": " : "") +
-                        c.text);
-    if (run.outcome == CheckRun::Outcome::Stopped)
-        lines.push_back(run.engine + ": stopped before the end of its demo" +
-                        (run.why.empty() ? "" : ": " + run.why));
+    if (patchLines) *patchLines = std::move(located);
     return lines;
 }
 

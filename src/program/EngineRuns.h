@@ -85,6 +85,17 @@ struct CheckSetup {
     int timeoutSeconds = 30;
 };
 
+// A demo of five idle tics on MAP01 (E1M1) that an engine plays and then quits: Doom
+// 1.9's, or one recorded at complevel 21.
+std::string HeadlessDemo(bool mbf21);
+// The variables of a headless run: `home` as the home folder, dummy video and audio, no
+// display and none of the user's WAD folders.
+std::vector<std::string> HeadlessEnvironment(const std::string& home);
+// An engine's output or log as lines, without their line ends.
+std::vector<std::string> OutputLines(const std::string& text);
+// The Boom-family engines log our header and info lines as lines outside any block.
+bool OwnHeaderLine(const std::string& line);
+
 // Loads the patch at `patch` (whose bytes are `patchBytes`) into the engine headless:
 // dummy video and audio, a home folder inside the scratch folder, a demo of a few tics
 // so that it quits by itself.
@@ -109,8 +120,9 @@ std::vector<CheckRun> CheckInEngines(const PatchToCheck& patch, const std::vecto
 // `named` when it is a file, else the first of the usual IWADs that exists; "" if none.
 std::string FindIwad(const std::string& named);
 
-// "woof: line 12: text", or the outcome for one that did not run.
-std::vector<std::string> ReportLines(const CheckRun& run);
+// "woof: line 12: text", or the outcome for one that did not run; `patchLines` gets, per
+// line, the patch line it is about (0 for none).
+std::vector<std::string> ReportLines(const CheckRun& run, std::vector<int>* patchLines = nullptr);
 
 // ---- the processes ----
 

@@ -47,6 +47,15 @@ Answer QtUserInterface::message(const std::string& text, Icon icon, Buttons butt
         box.button(QMessageBox::No)->setText("Discard");
         box.setDefaultButton(QMessageBox::Yes);
         break;
+    case Buttons::ReloadKeep:
+    case Buttons::ReloadKeepCancel:
+        box.setStandardButtons(QMessageBox::Yes | QMessageBox::No |
+                               (buttons == Buttons::ReloadKeepCancel ? QMessageBox::Cancel
+                                                                     : QMessageBox::NoButton));
+        box.button(QMessageBox::Yes)->setText("Reload");
+        box.button(QMessageBox::No)->setText("Keep mine");
+        box.setDefaultButton(QMessageBox::No);
+        break;
     }
     switch (box.exec()) {
     case QMessageBox::Ok:

@@ -1,6 +1,7 @@
 #include "shell/RecoveryCopy.h"
 
 #include "core/FileIO.h"
+#include "patch/PatchSource.h"
 #include "program/Program.h"
 #include "program/ProgramFiles.h"
 
@@ -12,6 +13,8 @@
 #include <QThreadPool>
 
 #include <atomic>
+#include <charconv>
+#include <climits>
 #include <future>
 #include <memory>
 
@@ -32,6 +35,13 @@ bool WriteAtomically(const std::string& path, const std::string& bytes) {
         return false;
     }
     return file.commit();
+}
+
+// A whole decimal number without sign.
+bool Number(const std::string& text, uint64_t& value) {
+    const char* end = text.data() + text.size();
+    const auto [stop, error] = std::from_chars(text.data(), end, value);
+    return error == std::errc() && stop == end && !text.empty();
 }
 
 // Which writes are still wanted: a removal after a write was started voids it.
@@ -78,6 +88,15 @@ void RecoveryCopy::write(bool wait) {
     contents.time = QDateTime::currentDateTime().toString("yyyy-MM-dd hh:mm:ss").toStdString();
     // The text is made here, where the tables live; only the file work leaves the thread.
     contents.patch = modPatchFiles::PatchFileText(program_, modPatchFiles::InfoLinesOf(program_.wads));
+    if (program_.patch.source) contents.source = program_.patch.source->bytes;
+    const patchsource::PatchOrigin& origin = program_.patchOrigin;
+    if (origin.holder == patchsource::Holder::Wad) {
+        contents.inWad = true;
+        contents.wad = origin.path;
+        contents.lump = origin.lump;
+        contents.wadSize = origin.stamp.size;
+        contents.wadHash = origin.stamp.hash;
+    }
     auto bytes = std::make_shared<std::string>(Serialize(contents));
     const std::string path = PathIn(program_.settingsFolder);
     const int generation = CurrentGeneration().load();
@@ -95,13 +114,20 @@ std::string RecoveryCopy::PathIn(const std::string& settingsFolder) {
 }
 
 std::string RecoveryCopy::Serialize(const Contents& c) {
+    std::string wad;
+    if (c.inWad)
+        wad = "WAD = " + c.wad + "\nLump = " + std::to_string(c.lump) +
+              "\nWAD stamp = " + std::to_string(c.wadSize) + " " + std::to_string(c.wadHash) + "\n";
+    // The source's bytes come first after the patch line, as many as its line says.
     return std::string(kHeader) + "\nName = " + c.name + "\nNamed = " + (c.named ? "1" : "0") +
-           "\nTime = " + c.time + "\n" + kPatchLine + "\n" + c.patch;
+           "\nTime = " + c.time + "\n" + wad + "Source = " + std::to_string(c.source.size()) + "\n" +
+           kPatchLine + "\n" + c.source + c.patch;
 }
 
 std::optional<RecoveryCopy::Contents> RecoveryCopy::Parse(const std::string& bytes) {
     Contents c;
     size_t at = 0;
+    uint64_t sourceSize = 0;
     bool patchFound = false, header = false;
     while (at < bytes.size()) {
         const size_t end = bytes.find('\n', at);
@@ -120,12 +146,28 @@ std::optional<RecoveryCopy::Contents> RecoveryCopy::Parse(const std::string& byt
             c.named = line.substr(8) == "1";
         } else if (line.rfind("Time = ", 0) == 0) {
             c.time = line.substr(7);
+        } else if (line.rfind("Source = ", 0) == 0) {
+            if (!Number(line.substr(9), sourceSize)) return std::nullopt;
+        } else if (line.rfind("WAD = ", 0) == 0) {
+            c.inWad = true;
+            c.wad = line.substr(6);
+        } else if (line.rfind("Lump = ", 0) == 0) {
+            uint64_t lump = 0;
+            if (!Number(line.substr(7), lump) || lump > INT32_MAX) return std::nullopt;
+            c.lump = static_cast<int32_t>(lump);
+        } else if (line.rfind("WAD stamp = ", 0) == 0) {
+            const std::string stamp = line.substr(12);
+            const size_t blank = stamp.find(' ');
+            if (blank == std::string::npos || !Number(stamp.substr(0, blank), c.wadSize) ||
+                !Number(stamp.substr(blank + 1), c.wadHash))
+                return std::nullopt;
         } else {
             return std::nullopt;
         }
     }
-    if (!patchFound || c.name.empty()) return std::nullopt;
-    c.patch = bytes.substr(at);
+    if (!patchFound || c.name.empty() || sourceSize > bytes.size() - at) return std::nullopt;
+    c.source = bytes.substr(at, sourceSize);
+    c.patch = bytes.substr(at + sourceSize);
     return c;
 }
 

@@ -7,6 +7,7 @@
 #include <QObject>
 #include <QTimer>
 
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -24,6 +25,13 @@ public:
         bool named = false; // the patch had a file of its own
         std::string time;   // when the copy was written, "YYYY-MM-DD hh:mm:ss"
         std::string patch;  // the patch text, its WAD lines included
+        // The patch's file as read or last saved, which Save edits in place; empty for a
+        // patch that has none. A patch in a WAD names the WAD, its lump and its stamp.
+        std::string source;
+        bool inWad = false;
+        std::string wad;
+        int32_t lump = -1;
+        uint64_t wadSize = 0, wadHash = 0;
     };
 
     // The patch has unsaved changes: a copy follows within the delay.

@@ -196,14 +196,25 @@ void RunCommands::checkInEngines() {
     const std::vector<engineruns::CheckRun> runs = engineruns::CheckInEngines(check, {}, engines, seconds);
     QApplication::restoreOverrideCursor();
     std::vector<std::string> lines;
+    std::vector<std::optional<patchsource::LineEntry>> entries;
     for (const engineruns::CheckRun& run : runs) {
-        const std::vector<std::string> said = engineruns::ReportLines(run);
-        if (said.empty()) lines.push_back(run.engine + ": no complaints");
+        std::vector<int> patchLines;
+        const std::vector<std::string> said = engineruns::ReportLines(run, &patchLines);
+        if (said.empty()) {
+            lines.push_back(run.engine + ": no complaints");
+            entries.emplace_back();
+        }
         lines.insert(lines.end(), said.begin(), said.end());
+        // The lines are those of the patch as checked, which Save keeps.
+        for (const int line : patchLines)
+            entries.push_back(line > 0 ? patchsource::EntryAtLine(check.bytes, line) : std::nullopt);
     }
-    if (runs.empty()) lines.push_back("No installed engine reads this patch's form.");
+    if (runs.empty()) {
+        lines.push_back("No installed engine reads this patch's form.");
+        entries.emplace_back();
+    }
     program_.programLog.Add("Checked the patch in " + std::to_string(runs.size()) + " engines");
-    if (showReport) showReport(program_.patch.patchFileName, lines);
+    if (showReport) showReport(program_.patch.patchFileName, lines, entries);
 }
 
 void RunCommands::showOutput() {

@@ -2,6 +2,7 @@
 // The Run menu: the current tables tried in an installed engine, while the editor goes
 // on, and checked headless in every installed engine.
 #include "program/EngineRuns.h"
+#include "program/PatchLineEntry.h"
 #include "shell/frmRunEngine.h"
 
 #include <QObject>
@@ -10,6 +11,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -33,8 +35,11 @@ public:
     void checkInEngines();
     void showOutput();
 
-    // Lists the headless runs' complaints (the main window's report window).
-    std::function<void(const std::string& patchName, const std::vector<std::string>& lines)> showReport;
+    // Lists the headless runs' complaints (the main window's report window), each with
+    // the entry of the patch it is about, if any.
+    std::function<void(const std::string& patchName, const std::vector<std::string>& lines,
+                       const std::vector<std::optional<patchsource::LineEntry>>& entries)>
+        showReport;
 
     // What the last engine started printed, and whether it still runs.
     const std::string& output() const { return output_; }

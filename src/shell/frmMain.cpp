@@ -433,6 +433,13 @@ void frmMain::redo() {
 void frmMain::afterHistoryMove(const std::vector<TouchedEntry>& touched, const QString& status) {
     program_.patch.patchChanged = !history_.isClean();
     UpdateSaveCommands();
+    // The editors' lists follow a table that grew or shrank; the par list does itself.
+    const auto& resized = history_.resized();
+    const bool relist = std::any_of(resized.begin(), resized.end(),
+                                    [](PatchTable table) { return table != PatchTable::Pars; });
+    if (history_.movedDefaults()) stampPatchFile();
+    if ((relist || history_.movedDefaults()) && hooks.refreshStaticData) hooks.refreshStaticData();
+    if (history_.movedDefaults()) updateCaption();
     if (hooks.historyMoved)
         for (const auto& [table, index] : touched) hooks.historyMoved(table, index);
     // Redisplaying stores nothing; whatever a refresh wrote is no step of its own.
@@ -449,6 +456,7 @@ void frmMain::afterHistoryMove(const std::vector<TouchedEntry>& touched, const Q
 }
 
 void frmMain::startHistory(bool clean) {
+    stampPatchFile();
     stepPending_ = false;
     stepName_.clear();
     history_.reset(clean);
@@ -737,6 +745,7 @@ void frmMain::finishSave(const std::string& path, bool complete) {
     program_.patch.patchFileName = path;
     program_.patch.patchNamed = true;
     program_.patch.patchChanged = !complete;
+    stampPatchFile();
     if (complete) {
         history_.setClean();
         recovery_->remove();
@@ -750,6 +759,8 @@ void frmMain::finishSave(const std::string& path, bool complete) {
 bool frmMain::save() {
     recordStep();
     if (!program_.patch.patchNamed) return saveAs();
+    const DiskCheck disk = checkFileOnDisk(true);
+    if (disk == DiskCheck::Reloaded || disk == DiskCheck::Cancelled) return false;
     const patchsource::PatchOrigin& origin = program_.patchOrigin;
     if (origin.holder == patchsource::Holder::Wad) return saveIntoWad(origin.path, origin.lump, origin.stamp);
     const std::string path = program_.patch.patchFileName;
@@ -761,9 +772,10 @@ bool frmMain::save() {
 
 bool frmMain::saveAs() {
     recordStep();
-    const char* filter = program_.engine.extendedMode
-                             ? "Extended Dehacked files (*.bex)|*.bex|WAD files (*.wad)|*.wad|All files (*.*)|*.*"
-                             : "Dehacked files (*.deh)|*.deh|WAD files (*.wad)|*.wad|All files (*.*)|*.*";
+    const char* filter =
+        program_.engine.extendedMode
+            ? "Extended Dehacked files (*.bex)|*.bex|WAD files (*.wad)|*.wad|All files (*.*)|*.*"
+            : "Dehacked files (*.deh)|*.deh|WAD files (*.wad)|*.wad|All files (*.*)|*.*";
     // A patch that has a source of its own can still be written anew.
     clsCommonDialog::Option ownLayout{"Write in the editor's own layout", "chkOwnLayout", false};
     const std::string path = modPatchFiles::SavesInPlace(program_)
@@ -824,8 +836,22 @@ void frmMain::loadTable() {
     if (!confirmDiscardChanges()) return;
     const auto chosen = commonDialog_.openFile(this, "Load table", kTableFilter);
     if (chosen.empty()) return;
-    if (!modTables::LoadTableFile(program_, chosen.begin()->second)) return;
-    startHistory(true);
+    const std::string& path = chosen.begin()->second;
+    recordStep();
+    EngineTables before = program_.defaultTables;
+    const PatchValues patchBefore = program_.patch;
+    if (!modTables::LoadTableFile(program_, path)) return;
+    if (patchLoaded) {
+        // One step, which undo takes back to the former tables and patch. The load
+        // leaves the changed flag as it was, and so the saved state where it was.
+        const bool wasClean = history_.isClean();
+        history_.recordDefaults("Load table " + fileio::FileNamePart(path), program_.defaultTables,
+                                std::move(before), patchBefore);
+        if (wasClean) history_.setClean();
+        program_.patch.patchChanged = patchBefore.patchChanged;
+        updateEditCommands();
+        if (program_.patch.patchChanged) recovery_->changed();
+    }
     if (hooks.applyProgramSettings) hooks.applyProgramSettings();
     // The load started an unnamed patch from the new tables.
     updateCaption();
@@ -859,12 +885,20 @@ bool frmMain::offerRecovery() {
                            recommended.takesIt ? recommended.config : -1);
     if (!setUpPatch([&] { return modPatchFiles::ReadPatchBytes(program_, bytes, found->name, nullptr); }))
         return false;
-    // The same unsaved patch as before: its name, and changed.
+    // The same unsaved patch as before: its name, its file or WAD lump to save in
+    // place, and changed.
     PatchValues& patch = program_.patch;
     patch.patchFileName = found->name;
     patch.patchNamed = found->named;
     patch.patchChanged = true;
+    if (!found->source.empty()) modPatchFiles::KeepSavedSource(program_, found->source);
+    program_.patchOrigin = {};
+    if (found->inWad)
+        program_.patchOrigin = {patchsource::Holder::Wad, found->wad, found->lump,
+                                wadfile::FileStamp{found->wadSize, found->wadHash}};
     startHistory(false);
+    // A file changed since it was read is noticed as during the run that crashed.
+    if (!found->inWad && found->named && !found->source.empty()) diskStamp_ = wadfile::StampOf(found->source);
     showLoadedPatch();
     showStatus("Restored the unsaved changes of " + latin1::toQt(fileio::FileNamePart(found->name)));
     return true;

@@ -48,6 +48,8 @@ public:
         // Undo or redo put back the values of `table` entry `index` (-1: several): the
         // editors redisplay them, and the one that owns them shows the entry.
         std::function<void(PatchTable table, int32_t index)> historyMoved;
+        // Brings up the editor of `table` showing entry `index`.
+        std::function<void(PatchTable table, int32_t index)> showEntry;
     };
     Hooks hooks;
     void setNewFileDialog(frmNewFile* dialog) { newFile_ = dialog; }
@@ -92,6 +94,12 @@ public:
     bool offerRecovery();
     // Says what the last command did in the status bar.
     void showStatus(const QString& text);
+    // When another program changed the patch's file since it was read or saved, asks
+    // whether to reload it (losing this version) or keep this one; before Save the user
+    // may also cancel. A version kept is not asked about again until the file changes
+    // once more.
+    enum class DiskCheck { Unchanged, Reloaded, Kept, Cancelled };
+    DiskCheck checkFileOnDisk(bool beforeSave);
 
     // Places an editor window in a frame of its own, hidden, scrolling inside it when
     // the frame is smaller than the editor, and makes its commands available from now
@@ -117,6 +125,7 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void changeEvent(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -135,6 +144,11 @@ private:
     // Saves into the WAD the patch came from, or into the WAD Save as chose.
     bool saveIntoWad(const std::string& wad, int32_t lump, const std::optional<wadfile::FileStamp>& expected);
     void createActions();
+    // Reads the patch's file again with the engine as it is; false (and the patch as
+    // before) when it cannot be read.
+    bool reloadFromDisk();
+    // The patch file's bytes as read or saved are the ones on disk now.
+    void stampPatchFile();
     // The Edit menu's texts and enabled states, the changed mark and Save after the
     // history moved.
     void updateEditCommands();
@@ -237,6 +251,10 @@ private:
     RecoveryCopy* recovery_;
     bool stepPending_ = false;
     std::string stepName_;
+    // The patch file's bytes as read or last saved (for a patch in a file of its own;
+    // a WAD's are in the patch origin).
+    std::optional<wadfile::FileStamp> diskStamp_;
+    bool askingAboutDisk_ = false;
 
     std::array<QPointer<QMdiSubWindow>, kEditorCount> editorFrames_{};
     std::array<QPointer<QWidget>, kEditorCount> editors_{};

@@ -8,6 +8,7 @@
 #include <QClipboard>
 #include <QFontDatabase>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -31,6 +32,8 @@ frmReadReport::frmReadReport(QWidget* parent) : QDialog(parent) {
     // Columns of line numbers read best in a fixed-width face.
     txtReport->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
     modUtil::KeepDesignedFont(txtReport);
+    txtReport->installEventFilter(this);
+    txtReport->viewport()->installEventFilter(this);
     cmdCopy = new QPushButton("&Copy", this);
     cmdCopy->setObjectName("cmdCopy");
     cmdCopy->setAutoDefault(false);
@@ -60,7 +63,34 @@ std::string frmReadReport::ReportText(const std::vector<modPatchFiles::PatchDiag
     return text;
 }
 
-void frmReadReport::showEngineReport(const std::string& path, const std::vector<std::string>& lines) {
+bool frmReadReport::chooseEntryOfLine(int line) {
+    if (line < 0 || static_cast<size_t>(line) >= entries_.size() || !entries_[static_cast<size_t>(line)])
+        return false;
+    if (entryChosen) entryChosen(*entries_[static_cast<size_t>(line)]);
+    return true;
+}
+
+bool frmReadReport::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == txtReport && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        // Enter on a line without an entry still closes the window, as the default button.
+        if ((key == Qt::Key_Return || key == Qt::Key_Enter) &&
+            chooseEntryOfLine(txtReport->textCursor().blockNumber()))
+            return true;
+    }
+    if (watched == txtReport->viewport() && event->type() == QEvent::MouseButtonRelease &&
+        static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+        // A drag that selected text is for copying, not for jumping.
+        const QTextCursor at =
+            txtReport->cursorForPosition(static_cast<QMouseEvent*>(event)->position().toPoint());
+        if (!txtReport->textCursor().hasSelection()) chooseEntryOfLine(at.blockNumber());
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void frmReadReport::showEngineReport(const std::string& path, const std::vector<std::string>& lines,
+                                     const std::vector<std::optional<patchsource::LineEntry>>& entries) {
+    entries_ = entries;
     setWindowTitle("Engine complaints");
     lblReport->setText(latin1::toQt("What the installed engines said about " + fileio::FileNamePart(path) +
                                     ", saved as it is now:"));
@@ -77,6 +107,7 @@ void frmReadReport::showReport(const std::string& path,
     const auto passedOver =
         std::count_if(diagnostics.begin(), diagnostics.end(), [](const auto& d) { return d.passedOver; });
     const bool remarks = static_cast<size_t>(passedOver) < diagnostics.size();
+    entries_.clear();
     setWindowTitle("Passed-over entries");
     const bool one = passedOver == 1;
     lblReport->setText(latin1::toQt(

@@ -2,9 +2,12 @@
 // The report of a read that passed entries over: one line per such line of the patch,
 // as copyable text, so that nothing a save will not write again goes unnoticed.
 #include "patch/modPatchFiles.h"
+#include "program/PatchLineEntry.h"
 
 #include <QDialog>
 
+#include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -19,14 +22,26 @@ public:
 
     // Fills the window for the read of `path` and shows it (not modal).
     void showReport(const std::string& path, const std::vector<modPatchFiles::PatchDiagnostic>& diagnostics);
-    // Fills the window with what the engines said about the patch `path` and shows it.
-    void showEngineReport(const std::string& path, const std::vector<std::string>& lines);
+    // Fills the window with what the engines said about the patch `path` and shows it;
+    // `entries` holds, per line, the entry the complaint is about, if any.
+    void showEngineReport(const std::string& path, const std::vector<std::string>& lines,
+                          const std::vector<std::optional<patchsource::LineEntry>>& entries);
     // "line N: reason" per diagnostic, one a line.
     static std::string ReportText(const std::vector<modPatchFiles::PatchDiagnostic>& diagnostics);
 
+    // A click on a complaint, or Enter on it, chose the entry it is about.
+    std::function<void(const patchsource::LineEntry& entry)> entryChosen;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
+    // True when report line `line` (0-based) names an entry, which is then chosen.
+    bool chooseEntryOfLine(int line);
+
     QLabel* lblReport;
     QPlainTextEdit* txtReport;
     QPushButton* cmdCopy;
     QPushButton* cmdClose;
+    std::vector<std::optional<patchsource::LineEntry>> entries_;
 };

@@ -1,6 +1,7 @@
 // Patches tried in the Doom engines installed: zembrak3-cli check --in-engines, with the
 // real engines and with stand-ins that hang or crash.
 #include "program/EngineRuns.h"
+#include "support/RealEngines.h"
 #include "support/RunProcess.h"
 #include "support/ShippedEngine.h"
 #include "support/TempDir.h"
@@ -23,10 +24,9 @@ TEST(InEngines, ListEachEnginesComplaintsAtTheLinesTheyAreAbout) {
     ASSERT_EQ("", CorpusMissing());
     TempDir dir;
     // Line 18 sets a misc value neither engine knows.
-    const ProcessResult r =
-        RunProcess({kTool, "check", CorpusRoot() + "patches/brutal_ammo_crlf.deh", "--in-engines",
-                    "woof,chocolate-doom", "--iwad", "/usr/share/games/doom/freedoom2.wad"},
-                   dir.folder());
+    const ProcessResult r = RunStartingEngines({kTool, "check", CorpusRoot() + "patches/brutal_ammo_crlf.deh",
+                                                "--in-engines", "woof,chocolate-doom", "--iwad", kEngineIwad},
+                                               dir.folder());
     EXPECT_EQ(1, r.status) << r.out << r.err;
     EXPECT_NE(
         std::string::npos,
@@ -44,7 +44,7 @@ TEST(InEngines, APatchTheEnginesTakeAsItIsIsOk) {
     const std::string patch =
         dir.write("good.deh", "Patch File for DeHackEd v3.0\r\nDoom version = 19\r\nPatch format = "
                               "6\r\n\r\nThing 1\r\nHit points = 5\r\n");
-    const ProcessResult r = RunProcess({kTool, "check", patch, "--in-engines"}, dir.folder());
+    const ProcessResult r = RunStartingEngines({kTool, "check", patch, "--in-engines"}, dir.folder());
     EXPECT_EQ(0, r.status) << r.out << r.err;
     EXPECT_EQ("engine: doom19.cfg\nok\n", r.out);
 }

@@ -3,6 +3,7 @@
 #include "EditorTesting.h"
 
 #include "editors/frmEditThings.h"
+#include "program/ProgramFiles.h"
 #include "shell/RecoveryCopy.h"
 
 #include <QProcess>
@@ -115,6 +116,56 @@ TEST(Recovery, AKilledEditorsChangesAreOfferedAndRestoredAtTheNextStart) {
     EXPECT_FALSE(fileio::FileExists(RecoveryCopy::PathIn(settings)));
 }
 
+// Restored, a patch read from a file of its own saves over that file in place, as it
+// would have before the crash: its comments and layout kept, the edit made.
+TEST(Recovery, ARestoredPatchSavesInPlaceOverItsOwnFile) {
+    TempDir files;
+    const std::string original =
+        "Patch File for DeHackEd v3.0\r\n# Licence: share alike\r\nDoom version = 21\r\nPatch format = 6\r\n"
+        "\r\nThing 12 (Imp)\r\nMass   =  50   # heavy\r\n\r\n";
+    const std::string path = files.write("mine.deh", original);
+    std::string copy, expected;
+    {
+        ShellWorld world(true);
+        world.writeSettings({world.iwadPath + ";Test IWAD"});
+        ASSERT_TRUE(world.start());
+        OpenPatch(world, path, kDoomRow);
+        world.trigger("ViewThingEditor");
+        Find<QComboBox>(world.app->thingEditor(), "cmbThingNames")->setCurrentIndex(kImp);
+        QLineEdit* field = Find<QLineEdit>(world.app->thingEditor(), "txtHitPoints");
+        TypeInto(field, QString::number(kEditedHitPoints));
+        QTest::keyClick(field, Qt::Key_Return);
+        expected = modPatchFiles::SavedPatchBytes(world.program());
+        ASSERT_NE(std::string::npos, expected.find("# Licence: share alike"));
+        ASSERT_TRUE(world.main().recovery().writeNow());
+        copy = *fileio::ReadFile(RecoveryCopy::PathIn(world.settingsFolder));
+    }
+    const std::optional<RecoveryCopy::Contents> contents = RecoveryCopy::Parse(copy);
+    ASSERT_TRUE(contents);
+
+    ShellWorld world(true);
+    world.writeSettings({world.iwadPath + ";Test IWAD"});
+    std::filesystem::create_directories(
+        std::filesystem::path(RecoveryCopy::PathIn(world.settingsFolder)).parent_path());
+    ASSERT_TRUE(fileio::WriteFileAtomic(RecoveryCopy::PathIn(world.settingsFolder), copy));
+    world.make();
+    world.ui.expectMessage("This is a beta release of Zembrak3 -- use it at your own risk!",
+                           Icon::Exclamation);
+    world.ui.expectMessage("Zembrak3 did not end normally. A recovery copy of " + path + " from " +
+                               contents->time + " holds its unsaved changes.\n\nRestore them?",
+                           Icon::Question, Buttons::RestoreDiscard, Answer::Yes);
+    world.answerNewFile(-1, -1);
+    ASSERT_TRUE(world.app->Main({}));
+    Program& p = world.program();
+    EXPECT_EQ(kEditedHitPoints, p.patchTables.things[kImp].hitPoints);
+    EXPECT_TRUE(p.patch.patchNamed);
+    EXPECT_TRUE(p.patch.patchChanged);
+    world.trigger("FileSave");
+    EXPECT_TRUE(world.ui.allUsed());
+    EXPECT_EQ(expected, *fileio::ReadFile(path));
+    EXPECT_FALSE(p.patch.patchChanged);
+}
+
 TEST(Recovery, ACopyThatCannotBeReadIsSetAsideNotDeleted) {
     TempDir dir;
     const std::string copy = RecoveryCopy::PathIn(dir.folder());
@@ -129,14 +180,40 @@ TEST(Recovery, ACopyThatCannotBeReadIsSetAsideNotDeleted) {
         EXPECT_EQ(std::optional<std::string>(bytes), fileio::ReadFile(aside));
         std::filesystem::remove(aside);
     }
-    const RecoveryCopy::Contents written{"/home/m/my patch.deh", true, "2026-12-18 22:00:00",
-                                         "Patch File\r\n"};
-    const std::optional<RecoveryCopy::Contents> read = RecoveryCopy::Parse(RecoveryCopy::Serialize(written));
-    ASSERT_TRUE(read);
-    EXPECT_EQ(written.name, read->name);
-    EXPECT_TRUE(read->named);
-    EXPECT_EQ(written.time, read->time);
-    EXPECT_EQ(written.patch, read->patch);
+    // Read back as written: a new patch, and one in a WAD with the source Save edits.
+    RecoveryCopy::Contents plain;
+    plain.name = "/home/m/my patch.deh";
+    plain.named = true;
+    plain.time = "2026-12-18 22:00:00";
+    plain.patch = "Patch File\r\n";
+    RecoveryCopy::Contents inWad = plain;
+    inWad.name = "/home/m/mod.wad:DEHACKED";
+    inWad.source = "# kept\nPatch: a line that looks like the copy's own\n";
+    inWad.inWad = true;
+    inWad.wad = "/home/m/mod.wad";
+    inWad.lump = 3;
+    inWad.wadSize = 1234;
+    inWad.wadHash = 18446744073709551615u;
+    for (const RecoveryCopy::Contents& written : {plain, inWad}) {
+        SCOPED_TRACE(written.name);
+        const std::optional<RecoveryCopy::Contents> read =
+            RecoveryCopy::Parse(RecoveryCopy::Serialize(written));
+        ASSERT_TRUE(read);
+        EXPECT_EQ(written.name, read->name);
+        EXPECT_TRUE(read->named);
+        EXPECT_EQ(written.time, read->time);
+        EXPECT_EQ(written.patch, read->patch);
+        EXPECT_EQ(written.source, read->source);
+        EXPECT_EQ(written.inWad, read->inWad);
+        EXPECT_EQ(written.wad, read->wad);
+        EXPECT_EQ(written.lump, read->lump);
+        EXPECT_EQ(written.wadSize, read->wadSize);
+        EXPECT_EQ(written.wadHash, read->wadHash);
+    }
+    // A source longer than what follows is no copy.
+    std::string cut = RecoveryCopy::Serialize(inWad);
+    cut.resize(cut.size() - inWad.patch.size() - 2);
+    EXPECT_FALSE(RecoveryCopy::Parse(cut));
 }
 
 } // namespace

@@ -3,6 +3,8 @@
 #include "ShellWorld.h"
 
 #include "core/FileIO.h"
+#include "editors/frmEditStates.h"
+#include "editors/frmEditThings.h"
 #include "program/ProgramFiles.h"
 #include "shell/RunCommands.h"
 #include "shell/frmMain.h"
@@ -15,6 +17,8 @@
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QPushButton>
+#include <QTest>
+#include <QTextBlock>
 
 #include <cstdlib>
 #include <filesystem>
@@ -178,6 +182,56 @@ TEST(RunMenu, CheckInEnginesListsTheirComplaintsInTheReport) {
               "(Signal 11)\n"
               "chocolate-doom: line 5: warning: Invalid thing number: 999\n",
               text);
+}
+
+TEST(RunMenu, ChoosingAComplaintShowsItsEntryInItsEditor) {
+    ShellWorld world;
+    world.writeSettings({world.iwadPath + ";Test IWAD"}, 0);
+    ASSERT_TRUE(world.start());
+    const std::string patch = world.writePatch(
+        "mod.deh", kHeader + "\r\nThing 3\r\nHit points = 7\r\n\r\nFrame 3\r\nDuration = 4\r\n");
+    world.files().answer(patch);
+    world.answerNewFile(0, 0);
+    world.trigger("FileOpen");
+    ASSERT_TRUE(world.main().patchLoaded);
+    // Complains about the lines of its patch file that hold these words.
+    StandIn(world.dir, "chocolate-doom",
+            "for a; do [ \"$prev\" = -deh ] && deh=$a; prev=$a; done\n"
+            "for w in Duration 'Hit points' 'Patch format'; do\n"
+            "  echo \"$(basename \"$deh\"):$(grep -n \"$w\" \"$deh\" | cut -d: -f1): warning: bad $w\"\n"
+            "done\necho 'timed 5 gametics in 7 realtics'");
+    for (const char* quiet : {"woof", "dsda-doom"}) StandIn(world.dir, quiet, "echo 'timed 5 gametics'");
+    const ScopedVariable path("PATH", world.dir.file("bin") + ":/usr/bin:/bin");
+    world.trigger("RunCheckEngines");
+    frmReadReport* report = world.main().readReport();
+    ASSERT_TRUE(report && report->isVisible());
+    auto* text = report->findChild<QPlainTextEdit*>("txtReport");
+    const auto lineWith = [&](const char* word) {
+        const QTextBlock block = text->document()->find(word).block();
+        EXPECT_TRUE(block.isValid()) << word << " in " << text->toPlainText().toStdString();
+        return QTextCursor(block);
+    };
+    auto* states = static_cast<frmEditStates*>(world.main().editorWindow(EditorSlot::States));
+    auto* things = static_cast<frmEditThings*>(world.main().editorWindow(EditorSlot::Things));
+
+    // Enter on the complaint about the frame's duration.
+    text->setTextCursor(lineWith("bad Duration"));
+    QTest::keyClick(text, Qt::Key_Return);
+    EXPECT_TRUE(states->isVisible());
+    EXPECT_EQ(3, states->currentState());
+    EXPECT_TRUE(report->isVisible());
+
+    // A click on the one about the thing's hit points.
+    QTest::mouseClick(text->viewport(), Qt::LeftButton, {},
+                      text->cursorRect(lineWith("bad Hit points")).center());
+    EXPECT_TRUE(things->isVisible());
+    EXPECT_EQ(2, things->currentThing());
+
+    // A header line sets no entry: the editors stay as they are.
+    QTest::mouseClick(text->viewport(), Qt::LeftButton, {},
+                      text->cursorRect(lineWith("bad Patch format")).center());
+    EXPECT_EQ(2, things->currentThing());
+    EXPECT_EQ(3, states->currentState());
 }
 
 } // namespace

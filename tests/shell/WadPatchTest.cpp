@@ -116,6 +116,33 @@ TEST(WadPatches, OpenListsSeveralLumpsWithTheirPlaceAndSize) {
     EXPECT_EQ(7, p.patchTables.things[0].hitPoints);
 }
 
+TEST(WadPatches, TheCommandLineOpensTheLumpItNames) {
+    const struct {
+        const char* what;
+        std::vector<std::pair<std::string, std::string>> lumps;
+        const char* selector;
+        size_t thing;
+        int32_t hitPoints;
+        int32_t lump;
+    } cases[] = {
+        {"the only lump", {{"MAP01", ""}, {"DEHACKED", kFirst}}, "DEHACKED", 0, 7, 1},
+        {"the second of two", {{"DEHACKED", kFirst}, {"MAP01", ""}, {"DEHACKED", kSecond}}, "2", 1, 9, 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ShellWorld world;
+        world.writeSettings({world.iwadPath + ";Test IWAD"}, 0);
+        const std::string name = world.dir.write("mod.wad", BuildWad("PWAD", c.lumps)) + ":" + c.selector;
+        world.answerNewFile(0, 0);
+        ASSERT_TRUE(world.start({"-load", name}, false));
+        Program& p = world.program();
+        EXPECT_TRUE(world.main().patchLoaded);
+        EXPECT_EQ(name, p.patch.patchFileName);
+        EXPECT_EQ(c.hitPoints, p.patchTables.things[c.thing].hitPoints);
+        EXPECT_EQ(c.lump, p.patchOrigin.lump);
+    }
+}
+
 TEST(WadPatches, AWadWithoutLumpSaysSoAndAHeaderlessLumpIsImported) {
     ShellWorld world;
     Start(world);

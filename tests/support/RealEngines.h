@@ -2,6 +2,7 @@
 // Debian's chocolate-doom (classic patches), woof-doom (classic and extended ones) and
 // dsda-doom (at complevel 21, for MBF21) run headless on a patch of ours, playing a tiny
 // demo so that they quit by themselves; what they said about the patch is collected.
+#include "support/RunProcess.h"
 #include "support/TempDir.h"
 
 #include <set>
@@ -35,6 +36,13 @@ struct EngineRunner {
     // DSDA-Doom at complevel 21: its -bexout log, and what it says on its output (it
     // refuses some patches there and stops).
     EngineRun Dsda(const std::string& patch) const;
+
+private:
+    // Runs an engine headless through the program's own runner; what it printed.
+    std::string Run(const std::vector<std::string>& command) const;
 };
 
 std::vector<std::string> SplitLines(const std::string& text);
+
+// Runs a program of ours that starts the installed engines itself (check --in-engines).
+ProcessResult RunStartingEngines(const std::vector<std::string>& command, const std::string& scratchFolder);
