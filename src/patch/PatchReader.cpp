@@ -232,6 +232,7 @@ private:
     const char* handleHeader(int line, std::string_view stripped);
     void handleParLine(int line, size_t firstNumberWord);
     const char* handleText(int line);
+    bool renamesLump(std::string_view oldText, std::string_view newText, bool sprite);
     void applyEntry(int line, std::string_view value);
     void storeEntry(int line, std::string_view value);
     bool namesAnEntry(int line, const char* label, Refers refers, int32_t value);
@@ -467,10 +468,10 @@ const char* Reader::handleHeader(int line, std::string_view stripped) {
     if (words_.empty()) return nullptr;
     upperWord_.set(words_[0]);
     const Keyword* keyword = FindKeyword(upperWord_.view());
-    // Other engines' renames of sprites and sounds are kept as they are.
+    // Classic engines know no renames of sprites and sounds; they are kept as they are.
     static constexpr Keyword kRenames{"", Block::Unsupported};
     if (keyword && (keyword->block == Block::Sprites || keyword->block == Block::Sounds) &&
-        !engine_.growingTables)
+        !engine_.extendedMode && !engine_.growingTables)
         keyword = &kRenames;
     if (!keyword) {
         if (block_ == Block::Pars && upperWord_.view() == "PAR"sv) {
@@ -728,11 +729,22 @@ const char* Reader::handleText(int line) {
         return nullptr;
     }
 
+    value_ = bytes_.substr(newStart, pos - newStart);
+    // Boom-family engines take a Text block for a sprite name when both texts have four
+    // characters, else for a sound name, before they look among the strings.
+    if (engine_.extendedMode && renamesLump(oldText, newText, oldCount == 4 && newCount == 4)) return nullptr;
+
     if (!defaultTexts_) {
+        // An extended engine's own texts are those of its configuration. The first of
+        // equal texts takes the new one.
+        const std::vector<std::string>* texts = engine_.extendedMode ? &engine_.boomTexts() : nullptr;
         defaultTexts_.emplace();
         defaultTexts_->reserve(defaults_.strings.size());
         for (size_t i = 0; i < defaults_.strings.size(); ++i)
-            defaultTexts_->emplace(defaults_.strings[i].text, i);
+            defaultTexts_->emplace(!texts              ? std::string_view(defaults_.strings[i].text)
+                                   : i < texts->size() ? std::string_view((*texts)[i])
+                                                       : std::string_view(),
+                                   i);
     }
     const auto hit = defaultTexts_->find(oldText);
     if (hit == defaultTexts_->end() || !InTable(static_cast<int64_t>(hit->second), tables_.strings.size())) {
@@ -743,9 +755,33 @@ const char* Reader::handleText(int line) {
     StringRecord& target = tables_.strings[hit->second];
     target.length = static_cast<int32_t>(newText.size());
     target.text = std::move(newText);
-    value_ = bytes_.substr(newStart, pos - newStart);
     bind(Target::String, hit->second, 0, true);
     return nullptr;
+}
+
+// Sprite and sound names are matched without regard to case, and the new text is
+// taken as it is.
+bool Reader::renamesLump(std::string_view oldText, std::string_view newText, bool sprite) {
+    const std::string wanted = modUtil::UpperCase(oldText);
+    const auto find = [&](const std::vector<std::string>& names) {
+        for (size_t i = 0; i < names.size(); ++i)
+            if (modUtil::UpperCase(modUtil::CleanName(names[i])) == wanted) return static_cast<int64_t>(i);
+        return int64_t{-1};
+    };
+    if (sprite) {
+        if (const int64_t i = find(tables_.spriteNames); i >= 0) {
+            tables_.spriteNames[static_cast<size_t>(i)] = std::string(newText);
+            bind(Target::Sprite, static_cast<size_t>(i), 0, true);
+            return true;
+        }
+    }
+    // Sound 0 stands for no sound.
+    if (const int64_t i = find(tables_.soundNames); i > 0) {
+        tables_.soundNames[static_cast<size_t>(i)] = modTables::StoredSoundName(newText);
+        bind(Target::SoundName, static_cast<size_t>(i), 0, true);
+        return true;
+    }
+    return false;
 }
 
 void Reader::applyEntry(int line, std::string_view value) {
@@ -953,6 +989,11 @@ void Reader::applyLumpName(int line, Refers table, std::string_view value) {
         return;
     }
     int64_t index = -1;
+    if (number && !engine_.growingTables) {
+        note(line, std::string(sprites ? "a sprite" : "a sound") +
+                       " is named by its number only in engines whose tables grow");
+        return;
+    }
     if (number) {
         // More digits than an int32 holds are beyond any table.
         index = key.size() > 10 ? std::numeric_limits<int64_t>::max() : std::stoll(std::string(key));

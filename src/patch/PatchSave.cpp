@@ -75,6 +75,9 @@ private:
         return l;
     }
 
+    bool textBlockSet(uint32_t binding) const {
+        return source_.lines[source_.bindings[binding].line].kind == LineKind::TextBlock;
+    }
     void replace(const SourceBinding& b, std::string text) {
         splices_.push_back({b.valueBegin, b.valueEnd, std::move(text)});
     }
@@ -151,6 +154,7 @@ private:
     std::string stringValue(size_t i, size_t prefix) const;
     std::string withLineEnds(std::string_view text) const;
     std::string textBlock(std::string_view oldText, std::string_view newText) const;
+    void rewriteTextBlock(const SourceBinding& binding, std::string_view text);
     std::optional<std::string> actionValue(size_t frame, bool pointer) const;
 
     const EngineState& program_;
@@ -317,6 +321,23 @@ std::string SourceEditor::textBlock(std::string_view oldText, std::string_view n
            from + to;
 }
 
+// The old text stays byte for byte; the header's counts follow the new text.
+void SourceEditor::rewriteTextBlock(const SourceBinding& binding, std::string_view text) {
+    const SourceLine& line = source_.lines[binding.line];
+    const std::string_view head = bytes(line.begin, binding.valueBegin);
+    const size_t lf = head.find('\n');
+    const size_t headerEnd = lf == std::string_view::npos     ? head.size()
+                             : lf > 0 && head[lf - 1] == '\r' ? lf - 1
+                                                              : lf;
+    const std::string_view oldText = lf == std::string_view::npos ? std::string_view() : head.substr(lf + 1);
+    const std::string newText = withLineEnds(text);
+    splices_.push_back({line.begin, binding.valueEnd,
+                        "Text " + std::to_string(TextBlockCount(oldText)) + " " +
+                            std::to_string(TextBlockCount(newText)) +
+                            std::string(head.substr(headerEnd, oldText.data() - head.data() - headerEnd)) +
+                            std::string(oldText) + newText});
+}
+
 void SourceEditor::strings() {
     const auto& now = now_.strings;
     const auto& read = read_.strings;
@@ -336,21 +357,7 @@ void SourceEditor::strings() {
             const SourceBinding& last = source_.bindings[bound.back()];
             const SourceLine& line = source_.lines[last.line];
             if (line.kind == LineKind::TextBlock) {
-                // The old text stays byte for byte; the header's counts follow the new text.
-                const std::string_view head = bytes(line.begin, last.valueBegin);
-                const size_t lf = head.find('\n');
-                const size_t headerEnd = lf == std::string_view::npos     ? head.size()
-                                         : lf > 0 && head[lf - 1] == '\r' ? lf - 1
-                                                                          : lf;
-                const std::string_view oldText =
-                    lf == std::string_view::npos ? std::string_view() : head.substr(lf + 1);
-                const std::string newText = withLineEnds(now[i].text);
-                splices_.push_back(
-                    {line.begin, last.valueEnd,
-                     "Text " + std::to_string(TextBlockCount(oldText)) + " " +
-                         std::to_string(TextBlockCount(newText)) +
-                         std::string(head.substr(headerEnd, oldText.data() - head.data() - headerEnd)) +
-                         std::string(oldText) + newText});
+                rewriteTextBlock(last, now[i].text);
             } else if (extended && StringsValueProblem(now[i].text).empty()) {
                 replace(last, stringValue(i, last.valueBegin - line.begin));
             }
@@ -435,11 +442,14 @@ void SourceEditor::pars() {
     addEntries(Target::Par, kSection, false, entries, "[PARS]");
 }
 
-// The sprite and sound names of an engine whose tables grow: an engine's own entry by
-// its own name, a new one by its number.
+// The sprite and sound names of an engine of the extended form: an engine's own entry by
+// its own name, a new one (where tables grow) by its number. A name a Text block set
+// stays in that block, which a sprite keeps only with four characters. Where tables are
+// fixed and the patch has no section for them, a new name is a Text block, as the
+// editor's own layout writes it.
 void SourceEditor::lumpNames(Target table, const char* header, const std::vector<std::string>& now,
                              const std::vector<std::string>& read, const std::vector<std::string>& defaults) {
-    if (!engine_.growingTables) return;
+    if (!engine_.extendedMode && !engine_.growingTables) return;
     const size_t count = std::min(now.size(), defaults.size());
     std::string entries;
     for (size_t i = 0; i < count; ++i) {
@@ -450,10 +460,14 @@ void SourceEditor::lumpNames(Target table, const char* header, const std::vector
             removeAll(bound);
         else if (name.empty())
             continue;
-        else if (!bound.empty())
+        else if (!bound.empty() && !textBlockSet(bound.back()))
             replace(source_.bindings[bound.back()], name);
-        else
+        else if (!bound.empty() && (table == Target::SoundName || name.size() == 4))
+            rewriteTextBlock(source_.bindings[bound.back()], name);
+        else if (engine_.growingTables || blocksOf(table, kSection))
             addLine(entries, (own.empty() ? std::to_string(i) : own) + " = " + name);
+        else if (!own.empty())
+            tail_ += end_ + LumpNameText(own, name, end_);
     }
     dropEmptiedBlocks(table, kSection);
     addEntries(table, kSection, false, entries, header);
@@ -476,13 +490,16 @@ void SourceEditor::infoLines() {
     if (source_.lacksFormat)
         addLine(versions, "Patch format = " + std::to_string(program_.patch.patchFormat));
 
-    // The WADs by their file names alone, as the editor's own layout writes them.
+    // The WADs by their file names alone, as the editor's own layout writes them. With no
+    // IWAD loaded the file's own IWAD line, if any, stays as it is.
     const std::optional<std::string> wanted[] = {
-        engine_.engineConfigFile, InfoLineFileName(info_.iwad),
+        engine_.engineConfigFile,
+        info_.iwad.empty() ? std::nullopt : std::optional<std::string>(InfoLineFileName(info_.iwad)),
         info_.dataWad ? std::optional<std::string>(InfoLineFileName(*info_.dataWad)) : std::nullopt};
     for (const InfoField f : {kEngineConfigLine, kDataWadLine, kIwadLine}) {
         const auto bound = bindingsOf({Target::Info, 0, f});
         const std::optional<std::string>& value = wanted[f];
+        if (!value && f == kIwadLine) continue;
         if (!value) {
             removeAll(bound);
         } else if (!bound.empty()) {

@@ -19,6 +19,8 @@ std::string StringsValue(std::string_view text);
 std::string ContinuedStringsValue(std::string_view value, size_t prefix, std::string_view lineEnd);
 // The number of characters the reader counts in a Text block's text.
 int64_t TextBlockCount(std::string_view text);
+// A Text block that renames a sprite or sound, without the empty line after it.
+std::string LumpNameText(std::string_view own, std::string_view name, std::string_view lineEnd);
 // A field's value as an entry writes it: a number, or flag names where the engine has them.
 std::string FieldValueText(const EngineValues& engine, FlagWord flags, int32_t value);
 

@@ -113,7 +113,7 @@ void CodePointerSection(std::string& out, std::string& buffer, const EngineState
     const EngineValues& engine = program.engine;
     const size_t count = std::min(patch.stateActions.size(), defaults.stateActions.size());
     buffer.clear();
-    if (engine.extendedMode) {
+    if (engine.extendedMode || engine.growingTables) {
         for (size_t i = NextChanged(patch.stateActions, defaults.stateActions, 0, count); i < count;
              i = NextChanged(patch.stateActions, defaults.stateActions, i + 1, count)) {
             const SettingsValue* mnemonic =
@@ -211,7 +211,7 @@ void TextSection(std::string& out, std::string& buffer, const EngineState& progr
     const auto& defaults = program.defaultTables.strings;
     const EngineValues& engine = program.engine;
     buffer.clear();
-    if (engine.extendedMode) {
+    if (engine.extendedMode || engine.growingTables) {
         // A text the section cannot carry is left out rather than written changed; the
         // caller learns of it through UnwritableStrings.
         ChangedStrings(program, [&](size_t i) {
@@ -253,7 +253,25 @@ void LumpNameSection(std::string& out, std::string& buffer, const char* header,
     out.append("\r\n\r\n");
 }
 
+// Renamed sprites and sounds of an engine whose tables are fixed, as Text blocks that
+// every Boom-family engine reads: a sprite's with four characters each.
+void LumpNameTexts(std::string& out, const std::vector<std::string>& patch,
+                   const std::vector<std::string>& defaults, bool sprites) {
+    const size_t count = std::min(patch.size(), defaults.size());
+    for (size_t i = sprites ? 0 : 1; i < count; ++i) {
+        const std::string name = modUtil::CleanName(patch[i]), own = modUtil::CleanName(defaults[i]);
+        if (name == own || name.empty() || own.empty() || (sprites && name.size() != 4)) continue;
+        out.append(LumpNameText(own, name, kLineEnd));
+        Line(out, "");
+    }
+}
+
 } // namespace
+
+std::string LumpNameText(std::string_view own, std::string_view name, std::string_view lineEnd) {
+    return "Text " + std::to_string(own.size()) + " " + std::to_string(name.size()) + std::string(lineEnd) +
+           std::string(own) + std::string(name) + std::string(lineEnd);
+}
 
 std::string InfoLineFileName(std::string_view path) {
     const size_t cut = path.find_last_of("/\\");
@@ -350,6 +368,9 @@ std::string PatchFileText(const EngineState& program, const PatchInfoLines& info
     if (engine.growingTables) {
         LumpNameSection(out, buffer, "[SPRITES]", patch.spriteNames, defaults.spriteNames);
         LumpNameSection(out, buffer, "[SOUNDS]", patch.soundNames, defaults.soundNames);
+    } else if (engine.extendedMode) {
+        LumpNameTexts(out, patch.spriteNames, defaults.spriteNames, true);
+        LumpNameTexts(out, patch.soundNames, defaults.soundNames, false);
     }
     CodePointerSection(out, buffer, program);
     NamedSection(out, buffer, "Weapon", 0, FieldsOf(kWeaponRecordFields, engine.fields), engine,

@@ -28,11 +28,6 @@ std::unique_ptr<Engine> Load(const char* config) {
     return engine;
 }
 
-bool HasTextBlock(const std::string& bytes) {
-    const std::string upper = modUtil::UpperCase(bytes);
-    return upper.find("\nTEXT ") != std::string::npos || upper.find("\nTEXT\t") != std::string::npos;
-}
-
 // Header line, "Doom version" 19 or 21 and "Patch format = 6": patches every engine of
 // the family should take.
 bool IsVersioned(const std::string& path, const std::string& bytes) {
@@ -117,8 +112,8 @@ TEST(Corpus, VersionedPatchesReadWithoutRefusal) {
         if (!IsVersioned(path, bytes)) continue;
         ++versioned;
         EXPECT_TRUE(modPatchFiles::ReadPatch(classic->program, path)) << name;
-        // Extended engines hold no texts of their own for a Text block to replace.
-        if (HasTextBlock(bytes)) continue;
+        // Its Text blocks replace quit messages, which are no strings of an extended engine.
+        if (name == "dsda_chex.deh") continue;
         for (const auto& engine : extended)
             EXPECT_TRUE(modPatchFiles::ReadPatch(engine->program, path))
                 << name << " in " << engine->program.engine.engineName;
@@ -147,7 +142,7 @@ TEST(Corpus, WritingAndReadingAgainGivesTheSameDump) {
             ++compared;
         }
     }
-    EXPECT_EQ(42u, compared);
+    EXPECT_EQ(46u, compared);
 }
 
 } // namespace

@@ -163,10 +163,14 @@ TEST(GrowingTables, OtherEnginesKeepTheirTablesAndPassTheSectionsOver) {
             a.read("Patch File for DeHackEd v3.0\nDoom version = 21\nPatch format = 6\n\n" + frame +
                    "\nDuration = 1\n\nThing 2\nAlert sound = 9999\n\n"
                    "[SPRITES]\n1 = ABCD\n");
-        EXPECT_EQ("5: " + frame + " is outside the table\n6: entry of " + frame + ", which is passed over\n" +
-                      "9: \"Alert sound\" 9999 names no sound of the table\n" +
-                      "11: unsupported block \"[SPRITES]\"\n12: entry of [SPRITES], which is passed over\n",
-                  Reasons(diagnostics));
+        // Extended engines take sprite renames by name alone.
+        EXPECT_EQ(
+            "5: " + frame + " is outside the table\n6: entry of " + frame + ", which is passed over\n" +
+                "9: \"Alert sound\" 9999 names no sound of the table\n" +
+                (a.program.engine.extendedMode
+                     ? "12: a sprite is named by its number only in engines whose tables grow\n"
+                     : "11: unsupported block \"[SPRITES]\"\n12: entry of [SPRITES], which is passed over\n"),
+            Reasons(diagnostics));
         EXPECT_EQ(defaults, a.program.defaultTables);
         EXPECT_EQ(before, a.program.patchTables);
         EXPECT_EQ(modTables::AddEntry(a.program, Refers::State), std::nullopt);

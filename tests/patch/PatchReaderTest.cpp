@@ -1,5 +1,6 @@
 #include "support/SmallEngine.h"
 
+#include "core/modUtil.h"
 #include "patch/modPatchFiles.h"
 #include "support/ScriptedUserInterface.h"
 #include "support/TempDir.h"
@@ -445,10 +446,28 @@ TEST_F(ReaderTest, TextBlocksCountCarriageReturnLineFeedAsOneCharacter) {
     EXPECT_EQ(9, program.patchTables.things[0].hitPoints) << "reading goes on after the texts";
 }
 
-TEST_F(ReaderTest, ExtendedEnginesHaveNoDefaultTextsToReplace) {
+// As woof-doom and dsda-doom apply them.
+TEST_F(ReaderTest, ExtendedEnginesTakeATextBlockForASpriteASoundOrAString) {
     MakeSmallEngine(program, true);
+    ui.expectMessage(kUnsupported, Icon::Exclamation);
+    ASSERT_TRUE(Read("Text 4 4\nshtgGUNS\n"
+                     "Text 6 3\nSGCOCKcck\n"
+                     "Text 20 3\nPicked up the armor.ARM\n"
+                     "[SPRITES]\nTROO = IMPX\n"
+                     "[SOUNDS]\npistol = gunfir\n"
+                     "[MUSIC]\nrunnin = messag\n"));
+    const auto& t = program.patchTables;
+    EXPECT_EQ((std::vector<std::string>{"IMPX", "GUNS", "PUNG"}), t.spriteNames);
+    EXPECT_EQ("cck", modUtil::CleanName(t.soundNames[3]));
+    EXPECT_EQ("gunfir", modUtil::CleanName(t.soundNames[1]));
+    EXPECT_EQ("ARM", t.strings[0].text);
+    EXPECT_EQ((std::vector<std::string>{"14: unsupported block \"[MUSIC]\"",
+                                        "15: entry of [MUSIC], which is passed over"}),
+              Reasons());
+
+    // A sprite's texts both have four characters.
     ui.expectMessage("Could not find string replacement.", Icon::Exclamation);
-    EXPECT_FALSE(Read("Text 4 4\nTROOBOSS\n"));
+    EXPECT_FALSE(Read("Text 4 5\nPUNGpunch\n"));
 }
 
 TEST_F(ReaderTest, UnsupportedBlocksEndTheCurrentBlockAndAreReported) {

@@ -7,6 +7,7 @@
 #include "core/FileIO.h"
 #include "core/modUtil.h"
 #include "engine/EngineConfig.h"
+#include "engine/TableGrowth.h"
 #include "patch/PatchSource.h"
 #include "patch/modPatchFiles.h"
 
@@ -139,6 +140,20 @@ TEST_F(SaveTest, OnlyTheLinesOfChangedValuesAreWrittenAnew) {
         {"a new classic text is a Text block at the end", false, "# t\r\n",
          [](Program& p) { p.patchTables.strings[0].text = "Hi"; },
          "# t\r\n\r\nText 12 2\r\nHello world!Hi\r\n"},
+        {"a sprite or sound name a Text block set is renamed in that block", true,
+         "Text 4 4\r\nSHTGGUNS\r\n\r\nText 6 3\r\nsgcockcck\r\n",
+         [](Program& p) {
+             p.patchTables.spriteNames[1] = "RIFL";
+             p.patchTables.soundNames[3] = modTables::StoredSoundName("click");
+         },
+         "Text 4 4\r\nSHTGRIFL\r\n\r\nText 6 5\r\nsgcockclick\r\n"},
+        {"a new name goes in its section, or where tables are fixed in a Text block", true,
+         "[SPRITES]\r\nTROO = IMPX\r\n",
+         [](Program& p) {
+             p.patchTables.spriteNames[2] = "PUNX";
+             p.patchTables.soundNames[2] = modTables::StoredSoundName("boom");
+         },
+         "[SPRITES]\r\nTROO = IMPX\r\nPUNG = PUNX\r\n\r\nText 6 4\r\nshotgnboom\r\n"},
         {"code pointers in any case are rewritten and added", true, "[CODEPTR]\r\nFrame 10 = fall\r\n",
          [](Program& p) {
              p.patchTables.stateActions[10] = 2;
@@ -182,6 +197,13 @@ TEST_F(SaveTest, TheEditorsLinesAndAnImportsHeaderLinesAreAddedWhereTheLayoutHas
     EXPECT_EQ(std::string(kPatchStart) + "IWAD = w.wad\r\nEngine config = small.cfg\r\n",
               SaveAfter(false, std::string(kPatchStart) + "IWAD = /old.wad\r\nEngine config = other.cfg\r\n",
                         none));
+    // Without an IWAD loaded, the file's IWAD line stays as it was, and none is added.
+    MakeSmallEngine(program, false);
+    for (const std::string iwad : {"IWAD = /old/w.wad\r\n", ""}) {
+        const std::string given = std::string(kPatchStart) + "Engine config = small.cfg\r\n" + iwad;
+        ASSERT_TRUE(modPatchFiles::ReadPatchBytes(program, given, "given.deh"));
+        EXPECT_EQ(given, modPatchFiles::SavedPatchBytes(program, {"", std::nullopt}));
+    }
     // New lines follow a file's own line ends.
     EXPECT_EQ("Patch File for DeHackEd v3.0\nDoom version = 21\nPatch format = 6\nEngine config = small.cfg\n"
               "IWAD = w.wad\nThing 1\nSpeed = 2\n",
