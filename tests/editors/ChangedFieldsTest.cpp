@@ -78,6 +78,31 @@ TEST(ChangedFields, ABoldLabelAndTheDefaultInTheToolTipWhileTheValueDiffers) {
     }
 }
 
+TEST(ChangedFields, TheStateEditorMarksTheFieldsOfTheOneStateShown) {
+    ShellWorld world(true);
+    StartWithNewPatch(world, kDoomRow);
+    world.trigger("ViewStateEditor");
+    QWidget* states = world.app->stateEditor();
+    auto* list = Find<QAbstractItemView>(states, "lvwStates");
+    auto* duration = Find<QLineEdit>(states, "txtDuration");
+    QLabel* label = LabelOf(states, duration);
+    ASSERT_NE(nullptr, label);
+    ClickListRow(list, 10);
+    const int32_t original = world.program().defaultTables.states[10].duration;
+    TypeInto(duration, QString::number(original + 1));
+    QTest::keyClick(duration, Qt::Key_Return);
+    Settle();
+    EXPECT_TRUE(label->font().bold());
+    EXPECT_NE(std::string::npos,
+              duration->toolTip().toStdString().find("Default: " + std::to_string(original)));
+    ClickListRow(list, 11);
+    EXPECT_FALSE(label->font().bold()) << "an unchanged state";
+    ClickListRow(list, 10);
+    EXPECT_TRUE(label->font().bold());
+    ClickListRow(list, 11, Qt::ShiftModifier);
+    EXPECT_FALSE(label->font().bold()) << "several states have no one default";
+}
+
 TEST(ChangedFields, EveryParTimeIsBoldInTheParList) {
     ShellWorld world(true);
     StartWithNewPatch(world, kBoomRow);
