@@ -8,7 +8,17 @@ enum class Icon { None, Critical, Exclamation, Question, Information };
 // RestoreDiscard: "Restore" (the default, answered Yes) and "Discard" (answered No).
 // ReloadKeep: "Reload" (answered Yes) and "Keep mine" (the default, answered No);
 // ReloadKeepCancel adds "Cancel".
-enum class Buttons { OK, OKCancel, YesNo, YesNoCancel, RestoreDiscard, ReloadKeep, ReloadKeepCancel };
+// SaveDiscardCancel: "Save" (the default, answered Yes), "Discard" (No) and "Cancel".
+enum class Buttons {
+    OK,
+    OKCancel,
+    YesNo,
+    YesNoCancel,
+    RestoreDiscard,
+    ReloadKeep,
+    ReloadKeepCancel,
+    SaveDiscardCancel
+};
 enum class Answer { OK, Yes, No, Cancel };
 
 struct UserInterface {

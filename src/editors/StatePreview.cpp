@@ -43,6 +43,9 @@ StatePreview::StatePreview(const Program& program, PictureBox* picture, QWidget*
     cmdStop_->setAutoDefault(false);
     lblPlaying_ = new QLabel(parent);
     lblPlaying_->setObjectName("lblPlaying");
+    // The text changes with every state shown; were the panel to follow its width, the
+    // picture would move under the drawn sprite.
+    lblPlaying_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     connect(cmdPlay_, &QPushButton::clicked, this, [this] { play(); });
     connect(cmdStop_, &QPushButton::clicked, this, [this] { stop(); });
     timer_->setTimerType(Qt::PreciseTimer);

@@ -273,18 +273,17 @@ void frmEditStates::buildLayout() {
     grid->setColumnStretch(3, 1);
     editGrid_ = grid;
 
+    // The state shown has the panel's width to itself, so that the text fits.
     auto* restoreRow = new QHBoxLayout;
+    restoreRow->addWidget(preview_->playButton());
+    restoreRow->addWidget(preview_->stopButton());
     restoreRow->addStretch(1);
     restoreRow->addWidget(cmdRestore);
     restoreRow_ = restoreRow;
     auto* panel = new QVBoxLayout(framEditor);
     panel->addLayout(grid);
     panel->addWidget(picSprite, 1);
-    auto* playRow = new QHBoxLayout;
-    playRow->addWidget(preview_->stateLabel(), 1);
-    playRow->addWidget(preview_->playButton());
-    playRow->addWidget(preview_->stopButton());
-    panel->addLayout(playRow);
+    panel->addWidget(preview_->stateLabel());
     panel->addLayout(restoreRow);
     panel_ = panel;
 
@@ -368,7 +367,7 @@ void frmEditStates::fillStaticData() {
                                         program_.engine.stateFlags.tooltips);
         stateLinks_ = stateChain::Links(program_.engine);
         model_->reload();
-        if (followGrowingTables(cmdNewState, restoreRow_, 2, "cmdNewState", "Add a new state",
+        if (followGrowingTables(cmdNewState, restoreRow_, 4, "cmdNewState", "Add a new state",
                                 [this] { newState(); }) &&
             cmdNewState)
             setTabOrder(cmdRestore, cmdNewState);
@@ -415,6 +414,10 @@ void frmEditStates::listAddedStates() {
     }
     if (filterMode_ != AllStates) return recollectStates();
     const Filling filling(*this);
+    keepSelection(selected, current);
+}
+
+void frmEditStates::keepSelection(const std::vector<int32_t>& selected, std::optional<int32_t> current) {
     QItemSelection kept;
     for (const int32_t s : selected)
         if (const int row = listed_->rowOf(s); row >= 0)
@@ -524,16 +527,7 @@ void frmEditStates::recollectStates(bool searched) {
             listStates(collected_);
         else
             return;
-        // The selection stays on the states still listed.
-        QItemSelection kept;
-        for (const int32_t s : selected)
-            if (const int row = listed_->rowOf(s); row >= 0)
-                kept.select(listed_->index(row, 0), listed_->index(row, listed_->columnCount() - 1));
-        QItemSelectionModel* selection = lvwStates->selectionModel();
-        if (current && listed_->rowOf(*current) >= 0)
-            selection->setCurrentIndex(listed_->index(listed_->rowOf(*current), 0),
-                                       QItemSelectionModel::NoUpdate);
-        selection->select(kept, QItemSelectionModel::ClearAndSelect);
+        keepSelection(selected, current);
     }
     if (lvwStates->selectionModel()->hasSelection())
         showSelection();

@@ -113,6 +113,9 @@ private:
     void newState();
     // Lists the states another editor or "New" added, keeping the selection.
     void listAddedStates();
+    // After the listing changed, the selection goes back onto those of `selected` still
+    // listed, the current row onto `current`; called while filling.
+    void keepSelection(const std::vector<int32_t>& selected, std::optional<int32_t> current);
     void showSpriteName();
     void drawPreview();
 

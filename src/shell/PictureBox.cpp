@@ -41,8 +41,14 @@ void PictureBox::showPicture(const clsBitmap& bitmap, int32_t x, int32_t y, int3
         picture_ = std::move(image);
     }
     position_ = QPoint(x, y);
+    drawnFor_ = size();
     scale_ = scale;
     update();
+}
+
+QPoint PictureBox::picturePosition() const {
+    const QSize grown = size() - drawnFor_;
+    return position_ + QPoint(grown.width() / 2, grown.height() / 2);
 }
 
 void PictureBox::paintEvent(QPaintEvent* event) {
@@ -51,5 +57,5 @@ void PictureBox::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
     const QRect area = contentsRect();
     painter.setClipRect(area);
-    painter.drawImage(QRect(area.topLeft() + position_, picture_.size() * scale_), picture_);
+    painter.drawImage(QRect(area.topLeft() + picturePosition(), picture_.size() * scale_), picture_);
 }

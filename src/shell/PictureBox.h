@@ -24,7 +24,9 @@ public:
 
     // The picture shown (null when cleared) and where, relative to the drawing area.
     const QImage& picture() const { return picture_; }
-    QPoint picturePosition() const { return position_; }
+    // A picture placed in the middle stays there when the layout resizes the box after
+    // drawing: placed for the old size, it could end up outside the box.
+    QPoint picturePosition() const;
     int pictureScale() const { return scale_; }
 
 protected:
@@ -32,7 +34,8 @@ protected:
 
 private:
     QImage picture_;
-    QPoint position_;
+    QPoint position_; // as drawn
+    QSize drawnFor_;  // the box's size then
     int scale_ = 1;
     bool dimmed_ = false;
 };

@@ -56,13 +56,19 @@ Answer QtUserInterface::message(const std::string& text, Icon icon, Buttons butt
         box.button(QMessageBox::No)->setText("Keep mine");
         box.setDefaultButton(QMessageBox::No);
         break;
+    case Buttons::SaveDiscardCancel:
+        box.setStandardButtons(QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel);
+        box.setDefaultButton(QMessageBox::Save);
+        break;
     }
     switch (box.exec()) {
     case QMessageBox::Ok:
         return Answer::OK;
     case QMessageBox::Yes:
+    case QMessageBox::Save:
         return Answer::Yes;
     case QMessageBox::No:
+    case QMessageBox::Discard:
         return Answer::No;
     case QMessageBox::Cancel:
         return Answer::Cancel;

@@ -130,6 +130,7 @@ frmMain::frmMain(Program& program, clsCommonDialog& commonDialog)
         resize(std::min(1100, area.width() * 9 / 10), std::min(760, area.height() * 9 / 10));
         move(area.center() - rect().center());
     }
+    restoreWindowPlace();
 
     program_.recentFilesChanged = [this] { UpdateRecentList(); };
 
@@ -725,18 +726,19 @@ void frmMain::showReadReport(const std::string& path,
     readReport_->showReport(path, diagnostics);
 }
 
-bool frmMain::writePatchTo(const std::string& path, bool& complete, modPatchFiles::SaveLayout layout) {
+bool frmMain::acceptLeftOutTexts(modPatchFiles::SaveLayout layout, bool& complete) {
     const std::vector<std::string> leftOut = modPatchFiles::UnwritableStrings(program_, layout);
     complete = leftOut.empty();
-    if (!complete) {
-        std::string list;
-        for (const std::string& entry : leftOut) list += "\n" + entry;
-        if (program_.ui->message("These texts cannot be written to the [STRINGS] section as they are:\n" +
-                                     list + "\n\nSave the patch without them?",
-                                 Icon::Question, Buttons::YesNo) != Answer::Yes)
-            return false;
-    }
-    return modPatchFiles::WritePatch(program_, path, layout);
+    if (complete) return true;
+    std::string list;
+    for (const std::string& entry : leftOut) list += "\n" + entry;
+    return program_.ui->message("These texts cannot be written to the [STRINGS] section as they are:\n" + list +
+                                    "\n\nSave the patch without them?",
+                                Icon::Question, Buttons::YesNo) == Answer::Yes;
+}
+
+bool frmMain::writePatchTo(const std::string& path, bool& complete, modPatchFiles::SaveLayout layout) {
+    return acceptLeftOutTexts(layout, complete) && modPatchFiles::WritePatch(program_, path, layout);
 }
 
 // A patch saved without some of its texts stays marked as changed, so that leaving
@@ -809,16 +811,10 @@ bool frmMain::saveAs() {
 bool frmMain::saveIntoWad(const std::string& wad, int32_t lump,
                           const std::optional<wadfile::FileStamp>& expected) {
     // Texts the patch cannot hold are asked about as for a patch file.
-    const std::vector<std::string> leftOut = modPatchFiles::UnwritableStrings(program_);
-    if (!leftOut.empty()) {
-        std::string list;
-        for (const std::string& entry : leftOut) list += "\n" + entry;
-        if (program_.ui->message("These texts cannot be written to the [STRINGS] section as they are:\n" +
-                                     list + "\n\nSave the patch without them?",
-                                 Icon::Question, Buttons::YesNo) != Answer::Yes)
-            return false;
-    }
-    if (!modPatchFiles::WritePatchIntoWad(program_, wad, lump, expected)) return false;
+    bool complete = true;
+    if (!acceptLeftOutTexts(modPatchFiles::SaveLayout::Source, complete) ||
+        !modPatchFiles::WritePatchIntoWad(program_, wad, lump, expected))
+        return false;
     // The lump the patch is in now, and the WAD as written, for the next Save.
     std::string bytes;
     modPatchFiles::ReadPatchFile(wad, bytes);
@@ -828,7 +824,7 @@ bool frmMain::saveIntoWad(const std::string& wad, int32_t lump,
         if (lump < 0 ? &c == &contents.patches.back() : c.position == lump) placed = &c;
     if (!placed) return false;
     program_.patchOrigin = placed->origin;
-    finishSave(placed->name, leftOut.empty());
+    finishSave(placed->name, complete);
     return true;
 }
 
@@ -908,7 +904,7 @@ bool frmMain::confirmExit() {
     if (!program_.patch.patchChanged) return true;
     const Answer answer = program_.ui->message("The file " + program_.patch.patchFileName +
                                                    " has been changed. Do you want to save it?",
-                                               Icon::Question, Buttons::YesNoCancel);
+                                               Icon::Question, Buttons::SaveDiscardCancel);
     // A save that wrote nothing (cancelled or failed) keeps the program open, so
     // the changes are not lost.
     return answer == Answer::No || (answer == Answer::Yes && save());
@@ -922,6 +918,7 @@ void frmMain::closeEvent(QCloseEvent* event) {
     event->accept();
     // Closed normally: what was not saved was given up.
     recovery_->remove();
+    rememberWindowPlace();
     rememberEditorWindows();
     if (hooks.shutDown) hooks.shutDown();
 }
@@ -1000,6 +997,18 @@ std::vector<int> frmMain::rememberedWindow(size_t k) const {
     std::vector<int> numbers;
     for (int n = 0; text >> n;) numbers.push_back(n);
     return numbers;
+}
+
+// Qt's own record of the place, the size and the maximised state; restoring it keeps the
+// window on a screen that is still there.
+void frmMain::rememberWindowPlace() {
+    (*program_.programConfig.Root(true))["mainWindow"] =
+        SettingsValue::Text(saveGeometry().toBase64().toStdString());
+}
+
+void frmMain::restoreWindowPlace() {
+    const SettingsValue place = program_.programConfig.Root(false)->get("mainWindow");
+    if (place.isText()) restoreGeometry(QByteArray::fromBase64(QByteArray::fromStdString(place.text())));
 }
 
 void frmMain::rememberEditorWindows() {

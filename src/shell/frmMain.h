@@ -178,6 +178,9 @@ private:
     void showLoadedPatch();
     // An unsaved patch is named "unnamed" in the documents folder.
     void nameUnsavedPatch(bool changed);
+    // Asks whether to save without the texts the file cannot hold, if there are any;
+    // `complete` tells whether there were none.
+    bool acceptLeftOutTexts(modPatchFiles::SaveLayout layout, bool& complete);
     // Writes the patch after asking about texts the file cannot hold; `complete` tells
     // whether everything was written.
     bool writePatchTo(const std::string& path, bool& complete,
@@ -192,6 +195,10 @@ private:
     // Where a frame shown for the first time goes: where it was when the program last
     // ended, or a step below and right of the editors already open.
     void placeNewFrame(size_t slot);
+    // The main window's place, size and maximised state, kept in the program settings
+    // between runs.
+    void rememberWindowPlace();
+    void restoreWindowPlace();
     // The editors' places, sizes and open state, kept in the program settings between
     // runs.
     void rememberEditorWindows();

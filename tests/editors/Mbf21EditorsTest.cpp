@@ -298,7 +298,7 @@ TEST(Mbf21Editors, WeaponAmmoPerShotAndFlagsStoreAndShow) {
     // Opened again, the patch shows what it holds, marking nothing.
     world.ui.expectMessage("The file " + world.program().patch.patchFileName +
                                " has been changed. Do you want to save it?",
-                           Icon::Question, Buttons::YesNoCancel, Answer::No);
+                           Icon::Question, Buttons::SaveDiscardCancel, Answer::No);
     OpenPatch(world, world.dir.file("weapons.bex"), kMbf21Row);
     EXPECT_EQ("1", Find<QLineEdit>(editor, "txtAmmoPerShot")->text().toStdString());
     EXPECT_EQ(Qt::Checked, Find<QTreeWidget>(editor, "trvWeaponFlags")->topLevelItem(1)->checkState(0));

@@ -235,7 +235,7 @@ TEST(Undo, UndoingToTheSavedStateIsCleanAndOpenStartsAnEmptyHistory) {
 
     world.ui.expectMessage("The file " + world.program().patch.patchFileName +
                                " has been changed. Do you want to save it?",
-                           Icon::Question, Buttons::YesNoCancel, Answer::No);
+                           Icon::Question, Buttons::SaveDiscardCancel, Answer::No);
     OpenPatch(world, path, kDoomRow);
     EXPECT_FALSE(Enabled(world, "EditUndo"));
     EXPECT_FALSE(Enabled(world, "EditRedo"));

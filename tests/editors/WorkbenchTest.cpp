@@ -15,6 +15,7 @@
 #include "editors/frmSelectState.h"
 #include "engine/StateChain.h"
 #include "patch/PatchClipboard.h"
+#include "core/FileIO.h"
 #include "shell/PictureBox.h"
 #include "shell/frmReadReport.h"
 
@@ -26,10 +27,12 @@
 #include <QListView>
 #include <QListWidget>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTableView>
 #include <QTreeView>
 
 #include <cctype>
+#include <cstdlib>
 #include <functional>
 #include <utility>
 #include <vector>
@@ -386,6 +389,37 @@ TEST(StatePreview, StopsOnAStateThatLastsForGoodAndWhenTheThingIsGone) {
         EXPECT_EQ(c.last, sequence.back().state);
     }
     EXPECT_EQ("State 461: NULL, for good", Find<QLabel>(&editor, "lblPlaying")->text().toStdString());
+}
+
+// The sprite stays in the middle of the preview, in sight, as the filter and the shown
+// state change: the panel keeps its width whatever the state's text is.
+TEST(StatePreview, TheSpriteStaysInTheMiddleOfThePreviewWhenTheFilterChanges) {
+    const std::string iwad = kFreedoomFolder + "freedoom2.wad";
+    if (!fileio::FileExists(iwad)) GTEST_SKIP() << "freedoom is not installed";
+    ShellWorld world(true);
+    StartWithNewPatch(world, kDoomRow, {iwad + ";Freedoom: Phase 2"});
+    world.trigger("ViewStateEditor");
+    frmEditStates& editor = States(world);
+    auto* picture = Find<PictureBox>(&editor, "picSprite");
+    const auto expectCentred = [&](int32_t state) {
+        QApplication::processEvents(); // the layout settles after the text changed
+        SCOPED_TRACE(state);
+        EXPECT_EQ(state, editor.preview().shownState());
+        ASSERT_FALSE(picture->picture().isNull());
+        const QRect drawn(picture->picturePosition(), picture->picture().size());
+        EXPECT_LE(std::abs(drawn.center().x() - picture->width() / 2), 1) << drawn.x() << " in " << picture->width();
+        EXPECT_LE(std::abs(drawn.center().y() - picture->height() / 2), 1);
+    };
+    editor.selectSingleState(2, -1, -1); // a fist, "WeaponReady, 1 tics"
+    expectCentred(2);
+    const QSize size = picture->size();
+    Find<QRadioButton>(&editor, "optFilterThings")->click(); // the player, "NULL, for good"
+    expectCentred(world.program().patchTables.things[0].initialFrame);
+    EXPECT_EQ(size, picture->size());
+    Find<QRadioButton>(&editor, "optFilterDisabled")->click();
+    editor.selectSingleState(444, -1, -1);
+    expectCentred(444);
+    EXPECT_EQ(size, picture->size());
 }
 
 TEST(ThingPreview, ShowsTheSpawnStateAndPlaysTheChosenChain) {

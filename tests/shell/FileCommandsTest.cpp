@@ -328,7 +328,7 @@ TEST(FileCommands, RefusedOpenLeavesThePreviousPatchIntact) {
         const ChangedPatch before = ChangedPatch::Start(world, 1);
 
         const std::string path = world.writePatch("refused.deh", c.content);
-        world.ui.expectMessage(ChangedQuestion(world), Icon::Question, Buttons::YesNoCancel, Answer::No);
+        world.ui.expectMessage(ChangedQuestion(world), Icon::Question, Buttons::SaveDiscardCancel, Answer::No);
         if (c.message) world.ui.expectMessage(c.message, Icon::Exclamation);
         for (const char* m : c.dialogMessages) world.ui.expectMessage(m, Icon::Exclamation);
         if (c.chooseConfig != -2) world.answerNewFile(c.chooseConfig, c.chooseIwad);
@@ -363,7 +363,7 @@ TEST(FileCommands, OpenAndImportAskAboutChangesOnceTheFileIsChosen) {
         const std::string other =
             world.writePatch("other.deh", std::string(kHeader) + "Thing 1\r\nHit points = 77\r\n");
         world.files().answer(other);
-        world.ui.expectMessage(ChangedQuestion(world), Icon::Question, Buttons::YesNoCancel, c.answer);
+        world.ui.expectMessage(ChangedQuestion(world), Icon::Question, Buttons::SaveDiscardCancel, c.answer);
         std::string saved;
         if (c.saveAs) {
             const std::string name = c.saveAs;
@@ -473,14 +473,14 @@ TEST(FileCommands, ExitAsksAboutUnsavedChanges) {
         bool ends;
     };
     for (const Case& c : {Case{"Cancel", Answer::Cancel, nullptr, false},
-                          Case{"Yes, then the save dialog cancelled", Answer::Yes, "", false},
-                          Case{"No", Answer::No, nullptr, true}}) {
+                          Case{"Save, then the save dialog cancelled", Answer::Yes, "", false},
+                          Case{"Discard", Answer::No, nullptr, true}}) {
         SCOPED_TRACE(c.name);
         ShellWorld world;
         StartWithNewPatch(world, 0);
         world.program().patchTables.things[1].hitPoints = 1;
         world.main().SetPatchChanged();
-        world.ui.expectMessage(question, Icon::Question, Buttons::YesNoCancel, c.answer);
+        world.ui.expectMessage(question, Icon::Question, Buttons::SaveDiscardCancel, c.answer);
         if (c.saveAsAnswer) world.files().answer(c.saveAsAnswer);
         world.trigger("FileExit");
         EXPECT_EQ(c.ends ? 0 : -1, world.endCode);
@@ -492,13 +492,13 @@ TEST(FileCommands, ExitAsksAboutUnsavedChanges) {
     }
 }
 
-TEST(FileCommands, ExitWithYesSavesBeforeEnding) {
+TEST(FileCommands, ExitWithSaveSavesBeforeEnding) {
     ShellWorld world;
     StartWithNewPatch(world, 0);
     world.main().SetPatchChanged();
     world.ui.expectMessage("The file " + Documents() +
                                "unnamed.deh has been changed. Do you want to save it?",
-                           Icon::Question, Buttons::YesNoCancel, Answer::Yes);
+                           Icon::Question, Buttons::SaveDiscardCancel, Answer::Yes);
     const std::string path = world.dir.file("atexit.deh");
     world.files().answer(path);
     world.main().close();
@@ -518,7 +518,7 @@ TEST(FileCommands, EndingFromTheOptionsDialogAsksAboutUnsavedChanges) {
         world.main().SetPatchChanged();
         world.ui.expectMessage("At least one valid IWAD has to be added to the IWAD list.", Icon::Exclamation,
                                Buttons::OKCancel, Answer::Cancel);
-        world.ui.expectMessage(question, Icon::Question, Buttons::YesNoCancel, answer);
+        world.ui.expectMessage(question, Icon::Question, Buttons::SaveDiscardCancel, answer);
         world.modals.on<frmOptions>([](frmOptions* d) {
             d->findChild<QTreeWidget*>("lvwIWADs")->clear();
             d->findChild<QPushButton*>("cmdAccept")->click();
@@ -712,7 +712,7 @@ TEST(FileCommands, ImportTakesAHeaderlessLumpIntoTheRecommendedEngineAsANewPatch
     const std::string lump = world.writePatch("DEHACKED.lmp", kStringsLump);
 
     world.files().answer(lump);
-    world.ui.expectMessage(ChangedQuestion(world), Icon::Question, Buttons::YesNoCancel, Answer::No);
+    world.ui.expectMessage(ChangedQuestion(world), Icon::Question, Buttons::SaveDiscardCancel, Answer::No);
     world.modals.on<frmNewFile>([](frmNewFile* d) {
         // Only the extended engine knows the mnemonic; last used was the classic one.
         auto* configs = d->findChild<QComboBox*>("cmbEngineConfig");
@@ -792,7 +792,7 @@ TEST(FileCommands, AFailedImportLeavesTheCurrentPatchAsItWas) {
 
         const std::string path =
             c.bytes == "<folder>" ? world.dir.folder() + "wads" : world.writePatch("import.lmp", c.bytes);
-        world.ui.expectMessage(ChangedQuestion(world), Icon::Question, Buttons::YesNoCancel, Answer::No);
+        world.ui.expectMessage(ChangedQuestion(world), Icon::Question, Buttons::SaveDiscardCancel, Answer::No);
         if (c.message) {
             const std::string text =
                 c.bytes == "<folder>" ? path + " " + c.message : "The file " + path + " " + c.message;

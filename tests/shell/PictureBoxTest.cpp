@@ -51,6 +51,13 @@ TEST(PictureBox, ShowsTheCentredPictureInPaletteColoursOnItsBackground) {
     };
     for (const auto& c : cases) EXPECT_EQ(shot.pixelColor(c.x, c.y), c.color) << c.x << "," << c.y;
 
+    // Resized by its layout after drawing, the box keeps the picture in its middle.
+    box.resize(60, 30);
+    EXPECT_EQ(box.picturePosition(), QPoint(28, 14));
+    EXPECT_EQ(box.grab().toImage().pixelColor(28, 14), red);
+    box.resize(20, 10);
+    EXPECT_EQ(box.picturePosition(), QPoint(8, 4));
+
     box.clearPicture();
     EXPECT_TRUE(box.picture().isNull());
     EXPECT_EQ(box.grab().toImage().pixelColor(10, 5), background);

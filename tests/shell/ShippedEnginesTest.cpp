@@ -156,7 +156,7 @@ TEST(ShippedEngines, EveryCorpusPatchImportsThroughTheMenu) {
         if (changed)
             world.ui.expectMessage("The file " + p.patch.patchFileName +
                                        " has been changed. Do you want to save it?",
-                                   Icon::Question, Buttons::YesNoCancel, Answer::No);
+                                   Icon::Question, Buttons::SaveDiscardCancel, Answer::No);
         world.files().answer(path);
         world.modals.on<frmNewFile>([&](frmNewFile* d) {
             auto* configs = d->findChild<QComboBox*>("cmbEngineConfig");

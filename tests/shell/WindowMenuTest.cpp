@@ -247,6 +247,21 @@ TEST(WindowMenu, TheParEditorHiddenForAClassicPatchComesBackWithAnExtendedOne) {
     EXPECT_TRUE(pars->isHidden());
 }
 
+// What the ended run in `world` left in its settings under `key`.
+SettingsValue LeftInSettings(ShellWorld& world, const char* key) {
+    clsConfiguration saved;
+    EXPECT_TRUE(saved.LoadConfiguration(world.settingsFolder + "zembrak3.cfg"));
+    return saved.Root(false)->get(key);
+}
+// The settings of a second run, with `key` as the first run left it.
+bool WriteSecondRunSettings(ShellWorld& world, const char* key, const SettingsValue& value) {
+    world.writeSettings({world.iwadPath + ";Test IWAD"});
+    clsConfiguration settings;
+    if (!settings.LoadConfiguration(world.settingsFolder + "zembrak3.cfg")) return false;
+    settings.Root(true)->set(key, value);
+    return settings.SaveConfiguration(world.settingsFolder + "zembrak3.cfg", "\r\n", true);
+}
+
 TEST(WindowMenu, TheEditorsPlacesSizesAndOpenStateAreRememberedBetweenRuns) {
     SettingsMapPtr remembered;
     const QRect thingsPlace(30, 40, 520, 380);
@@ -261,9 +276,7 @@ TEST(WindowMenu, TheEditorsPlacesSizesAndOpenStateAreRememberedBetweenRuns) {
         s.world.trigger("WindowClose"); // shown once, closed again
         s.world.trigger("FileExit");
         ASSERT_EQ(0, s.world.endCode);
-        clsConfiguration saved;
-        ASSERT_TRUE(saved.LoadConfiguration(s.world.settingsFolder + "zembrak3.cfg"));
-        remembered = saved.Root(false)->get("editorWindows").map();
+        remembered = LeftInSettings(s.world, "editorWindows").map();
         ASSERT_NE(nullptr, remembered);
     }
     EXPECT_EQ("30 40 520 380 1", remembered->get("frmEditThings").text());
@@ -272,13 +285,7 @@ TEST(WindowMenu, TheEditorsPlacesSizesAndOpenStateAreRememberedBetweenRuns) {
     EXPECT_TRUE(remembered->get("frmEditStates").text().empty()) << "never shown, nothing to remember";
 
     ShellWorld world(true);
-    world.writeSettings({world.iwadPath + ";Test IWAD"});
-    {
-        clsConfiguration settings;
-        ASSERT_TRUE(settings.LoadConfiguration(world.settingsFolder + "zembrak3.cfg"));
-        settings.Root(true)->set("editorWindows", SettingsValue::Map(remembered));
-        ASSERT_TRUE(settings.SaveConfiguration(world.settingsFolder + "zembrak3.cfg", "\r\n", true));
-    }
+    ASSERT_TRUE(WriteSecondRunSettings(world, "editorWindows", SettingsValue::Map(remembered)));
     ASSERT_TRUE(world.start());
     frmMain& m = world.main();
     m.resize(1280, 800);
@@ -290,6 +297,31 @@ TEST(WindowMenu, TheEditorsPlacesSizesAndOpenStateAreRememberedBetweenRuns) {
     EXPECT_FALSE(m.editorFrame(EditorSlot::Sounds)->isHidden());
     EXPECT_TRUE(m.editorFrame(EditorSlot::Ammo)->isHidden());
     EXPECT_TRUE(world.main().findChild<QAction*>("tlbEditors1")->isChecked());
+}
+
+TEST(WindowMenu, TheMainWindowsPlaceSizeAndMaximisedStateAreRememberedBetweenRuns) {
+    const QRect place(60, 50, 900, 640);
+    for (const bool maximised : {false, true}) {
+        SCOPED_TRACE(maximised ? "maximised" : "in its place");
+        std::string remembered;
+        {
+            ShellWorld world;
+            world.writeSettings({world.iwadPath + ";Test IWAD"});
+            ASSERT_TRUE(world.start());
+            world.main().setGeometry(place);
+            if (maximised) world.main().showMaximized();
+            world.trigger("FileExit");
+            ASSERT_EQ(0, world.endCode);
+            remembered = LeftInSettings(world, "mainWindow").text();
+        }
+        ASSERT_FALSE(remembered.empty());
+        ShellWorld world;
+        ASSERT_TRUE(WriteSecondRunSettings(world, "mainWindow", SettingsValue::Text(remembered)));
+        ASSERT_TRUE(world.start());
+        EXPECT_EQ(maximised, world.main().isMaximized());
+        // Maximised, the window still knows where it goes when restored.
+        EXPECT_EQ(place, maximised ? world.main().normalGeometry() : world.main().geometry());
+    }
 }
 
 } // namespace

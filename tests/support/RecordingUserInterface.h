@@ -14,7 +14,9 @@ struct RecordingUserInterface : UserInterface {
     Answer message(const std::string& text, Icon icon, Buttons buttons) override {
         messages.push_back(text);
         icons.push_back(icon);
-        return buttons == Buttons::YesNo || buttons == Buttons::YesNoCancel ? Answer::Yes : Answer::OK;
+        return buttons == Buttons::YesNo || buttons == Buttons::YesNoCancel || buttons == Buttons::SaveDiscardCancel
+                   ? Answer::Yes
+                   : Answer::OK;
     }
     std::optional<std::string> input(const std::string&, const std::string&, const std::string&) override {
         return std::nullopt;
