@@ -400,7 +400,8 @@ void frmEditStates::newState() {
 
 void frmEditStates::listAddedStates() {
     const size_t count = program_.patchTables.states.size();
-    if (static_cast<size_t>(model_->rowCount()) >= count) return;
+    // Undo takes added states away again.
+    if (static_cast<size_t>(model_->rowCount()) == count) return;
     const std::vector<int32_t> selected = selectedStates();
     const std::optional<int32_t> current = selectedState();
     {
@@ -573,7 +574,8 @@ std::vector<int32_t> frmEditStates::selectedStates() const {
     for (const QItemSelectionRange& range : lvwStates->selectionModel()->selection())
         for (int row = range.top(); row <= range.bottom(); ++row)
             if (const int32_t s = listed_->stateAt(row); s >= 0) states.push_back(s);
-    std::sort(states.begin(), states.end());
+    // Most selections are one range, already in order.
+    if (!std::is_sorted(states.begin(), states.end())) std::sort(states.begin(), states.end());
     states.erase(std::unique(states.begin(), states.end()), states.end());
     return states;
 }

@@ -107,7 +107,8 @@ private:
     void restore();
     // Adds the next state of a growing table and shows it.
     void newState();
-    // Lists the states another editor or "New" added, keeping the selection.
+    // Lists the states another editor or "New" added (or Undo took away), keeping the
+    // selection.
     void listAddedStates();
     // After the listing changed, the selection goes back onto those of `selected` still
     // listed, the current row onto `current`; called while filling.
