@@ -727,6 +727,7 @@ void frmEditStates::showSelection() {
     if (states.empty()) {
         currentState_ = kNone;
         enableEditor(false);
+        markChangedFields();
         return;
     }
     // Several states: blank fields, and an edit goes to all of them.
@@ -737,6 +738,7 @@ void frmEditStates::showSelection() {
     chkLit->setCheckState(Qt::PartiallyChecked);
     enableActions(std::any_of(states.begin(), states.end(), [this](int32_t s) { return actionEditable(s); }));
     if (mbf21_) showArguments(states);
+    markChangedFields();
 }
 
 void frmEditStates::stateClick(int32_t state) {
@@ -753,6 +755,7 @@ void frmEditStates::stateClick(int32_t state) {
         blankFields();
         enableEditor(false);
         preview_->setStart(-1);
+        markChangedFields();
         return;
     }
     enableEditor(true);
@@ -770,6 +773,24 @@ void frmEditStates::stateClick(int32_t state) {
     showSpriteName();
     preview_->setStart(state);
     if (mbf21_) showArguments({state});
+    markChangedFields();
+}
+
+void frmEditStates::markChangedFields() {
+    const auto& defaults = program_.defaultTables.states;
+    const auto& states = program_.patchTables.states;
+    const auto i = static_cast<size_t>(currentState_);
+    const bool one = currentState_ > 0 && i < defaults.size() && i < states.size();
+    const StateRecord& now = one ? states[i] : workState_;
+    const StateRecord& original = one ? defaults[i] : now;
+    showFieldDefault(txtSprite, now.spriteNumber, original.spriteNumber);
+    const int32_t frame = original.spriteSubnumber & ~kFullBright;
+    showFieldDefault(txtFrame, (now.spriteSubnumber & ~kFullBright) != frame,
+                     editors::FrameToText(frame, editors::FramesAsLetters(program_)));
+    showFieldDefault(txtNextState, now.nextFrame, original.nextFrame);
+    showFieldDefault(txtDuration, now.duration, original.duration);
+    showFieldDefault(txtParameter1, now.parameter1, original.parameter1);
+    showFieldDefault(txtParameter2, now.parameter2, original.parameter2);
 }
 
 void frmEditStates::applyEdits(Edit edit, int which) {

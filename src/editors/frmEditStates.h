@@ -63,6 +63,7 @@ protected:
         if (index >= 0) selectSingleState(index, -1, -1);
     }
     void patchStored(PatchTable table, int32_t index) override;
+    void markChangedEntries() override { markChangedFields(); }
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -88,6 +89,9 @@ private:
     void blankFields();
     void showSelection();
     void stateClick(int32_t state);
+    // The fields of the one shown state that differ from the engine's default; none
+    // while several states or none are shown.
+    void markChangedFields();
     void selectRowAlone(int row);
     bool actionEditable(int32_t state) const;
     int shownActionRow() const;
