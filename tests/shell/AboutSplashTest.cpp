@@ -82,12 +82,18 @@ TEST_F(PictureWindowTest, OnlyTheAboutWindowLogsItsCreation) {
     EXPECT_EQ(std::string::npos, text.find("frmSplash"));
 }
 
-// Every line drawn lies wholly inside the inner area, on a row no other line shares.
+// Every line drawn lies wholly inside the inner area, on a row no other line shares,
+// with room for all of its text where the window has it.
 void ExpectCreditsInsideAndApart(const frmAbout& about) {
     const QRect inner = picturewindow::InnerRect();
+    const QFontMetrics metrics(about.font(), &about);
     ASSERT_GE(about.creditRows(), 1);
     for (int i = 0; i < about.creditRows(); ++i) {
         const QRect line = about.creditRect(i);
+        const QString text = QString::fromLatin1(about.creditSlots()[static_cast<size_t>(i)].text);
+        if (metrics.horizontalAdvance(text) < inner.width()) { // a longer one is cut, as it must be
+            EXPECT_EQ(text, metrics.elidedText(text, Qt::ElideRight, line.width())) << "slot " << i;
+        }
         EXPECT_TRUE(inner.contains(line)) << "slot " << i << " at " << line.x() << "," << line.y() << " "
                                           << line.width() << "x" << line.height();
         for (int j = i + 1; j < about.creditRows(); ++j)
