@@ -2,6 +2,7 @@
 // state and thing editors, on the shipped Doom 1.9 and MBF21 tables.
 #include "EditorTesting.h"
 
+#include "core/FileIO.h"
 #include "editors/DuplicateDialog.h"
 #include "editors/StateListModel.h"
 #include "editors/StatePreview.h"
@@ -15,7 +16,6 @@
 #include "editors/frmSelectState.h"
 #include "engine/StateChain.h"
 #include "patch/PatchClipboard.h"
-#include "core/FileIO.h"
 #include "shell/PictureBox.h"
 #include "shell/frmReadReport.h"
 
@@ -407,7 +407,8 @@ TEST(StatePreview, TheSpriteStaysInTheMiddleOfThePreviewWhenTheFilterChanges) {
         EXPECT_EQ(state, editor.preview().shownState());
         ASSERT_FALSE(picture->picture().isNull());
         const QRect drawn(picture->picturePosition(), picture->picture().size());
-        EXPECT_LE(std::abs(drawn.center().x() - picture->width() / 2), 1) << drawn.x() << " in " << picture->width();
+        EXPECT_LE(std::abs(drawn.center().x() - picture->width() / 2), 1)
+            << drawn.x() << " in " << picture->width();
         EXPECT_LE(std::abs(drawn.center().y() - picture->height() / 2), 1);
     };
     editor.selectSingleState(2, -1, -1); // a fist, "WeaponReady, 1 tics"
