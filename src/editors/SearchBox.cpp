@@ -133,7 +133,7 @@ void AddListGoTo(QWidget* editor, Program& program, const char* what, SearchBox*
         const int64_t row = static_cast<int64_t>(number) - firstNumber;
         if (!model || row < 0 || row >= model->rowCount()) return;
         const int at = static_cast<int>(row);
-        if (search->active()) search->clear();
+        if (search && search->active()) search->clear();
         if (select)
             select(at);
         else
@@ -142,6 +142,21 @@ void AddListGoTo(QWidget* editor, Program& program, const char* what, SearchBox*
         list->scrollTo(model->index(at, 0));
         list->setFocus(Qt::ShortcutFocusReason);
     });
+}
+
+SearchBox* AddListSearch(QWidget* editor, Program& program, const char* what, QAbstractItemView* list,
+                         int firstNumber) {
+    auto* search = new SearchBox("txtSearch", editor);
+    search->narrows(list, [firstNumber](int row) { return static_cast<int64_t>(row) + firstNumber; });
+    AddListGoTo(editor, program, what, search, list, firstNumber);
+    return search;
+}
+
+std::vector<int32_t> SelectedRows(const QAbstractItemView* list) {
+    std::vector<int32_t> rows;
+    for (const QModelIndex& index : list->selectionModel()->selectedRows()) rows.push_back(index.row());
+    std::sort(rows.begin(), rows.end());
+    return rows;
 }
 
 } // namespace editors

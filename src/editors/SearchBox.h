@@ -12,6 +12,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 class QAbstractItemView;
 class QWidget;
@@ -55,8 +56,13 @@ namespace editors {
 // Ctrl+G in `editor`: asks the user for an entry number and passes it to `go`.
 void AddGoTo(QWidget* editor, Program& program, const char* what, std::function<void(int32_t)> go);
 // The same for a list whose row r is entry r + `firstNumber`: selects that row, scrolled
-// into view, clearing the search when it hides the row.
+// into view, clearing the search (if there is one) when it hides the row.
 void AddListGoTo(QWidget* editor, Program& program, const char* what, SearchBox* search,
                  QAbstractItemView* list, int firstNumber, std::function<void(int row)> select = {});
+// The search box of a list whose row r is entry r + `firstNumber`, with its Ctrl+G.
+SearchBox* AddListSearch(QWidget* editor, Program& program, const char* what, QAbstractItemView* list,
+                         int firstNumber = 0);
+// The rows of `list` that are selected, ascending.
+std::vector<int32_t> SelectedRows(const QAbstractItemView* list);
 
 } // namespace editors

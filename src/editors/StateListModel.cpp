@@ -128,12 +128,27 @@ void ListedStates::setSourceModel(QAbstractItemModel* source) {
 }
 
 void ListedStates::setListedStates(std::vector<int32_t> states) {
-    beginResetModel();
     const int rows = sourceModel() ? sourceModel()->rowCount() : 0;
     std::erase_if(states, [rows](int32_t s) { return s < 0 || s >= rows; });
+    if (states == states_) return;
+    // Another listing of the same table is a change of layout, not a new model: a view
+    // keeps its selection, current row and scroll position on the states still listed,
+    // which a reset would drop for the editor to build again at each key typed.
+    emit layoutAboutToBeChanged();
+    const QModelIndexList before = persistentIndexList();
+    std::vector<int32_t> held;
+    held.reserve(static_cast<size_t>(before.size()));
+    for (const QModelIndex& index : before) held.push_back(stateAt(index.row()));
     states_ = std::move(states);
     rebuildRows();
-    endResetModel();
+    QModelIndexList after;
+    after.reserve(before.size());
+    for (qsizetype i = 0; i < before.size(); ++i) {
+        const int row = rowOf(held[static_cast<size_t>(i)]);
+        after.push_back(row < 0 ? QModelIndex() : index(row, before[i].column()));
+    }
+    changePersistentIndexList(before, after);
+    emit layoutChanged();
 }
 
 void ListedStates::rebuildRows() {

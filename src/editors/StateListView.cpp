@@ -5,8 +5,74 @@
 
 #include <QApplication>
 #include <QDateTime>
+#include <QHash>
 #include <QHeaderView>
+#include <QPainter>
 #include <QScrollBar>
+#include <QStaticText>
+#include <QStyledItemDelegate>
+
+namespace {
+
+// Draws each cell's text from a laid-out copy kept per text, width and font: a list
+// narrowed as a key is typed redraws every row it shows, and laying out each cell's text
+// anew (the style does so several times per cell to place and elide it) took most of
+// that frame. The style still draws the background, the selection and the focus.
+class CellTextDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        QStyleOptionViewItem cell = option;
+        initStyleOption(&cell, index);
+        const QString text = cell.text;
+        cell.text.clear();
+        const QWidget* widget = cell.widget;
+        QStyle* style = widget ? widget->style() : QApplication::style();
+        style->drawControl(QStyle::CE_ItemViewItem, &cell, painter, widget);
+        if (text.isEmpty()) return;
+        const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, widget) + 1;
+        const QRect room = style->subElementRect(QStyle::SE_ItemViewItemText, &cell, widget)
+                               .adjusted(margin, 0, -margin, 0);
+        if (room.width() <= 0) return;
+        const QStaticText& laid = laidOut(text, room.width(), cell);
+        const QSizeF size = laid.size();
+        const double x = cell.displayAlignment & Qt::AlignRight ? room.right() + 1 - size.width() : room.left();
+        const double y = room.top() + (room.height() - size.height()) / 2;
+        const QPalette::ColorGroup group = !(cell.state & QStyle::State_Enabled) ? QPalette::Disabled
+                                           : cell.state & QStyle::State_Active   ? QPalette::Normal
+                                                                                 : QPalette::Inactive;
+        painter->save();
+        painter->setFont(cell.font);
+        painter->setPen(cell.palette.color(
+            group, cell.state & QStyle::State_Selected ? QPalette::HighlightedText : QPalette::Text));
+        painter->setClipRect(room);
+        painter->drawStaticText(QPointF(x, y), laid);
+        painter->restore();
+    }
+
+private:
+    const QStaticText& laidOut(const QString& text, int width, const QStyleOptionViewItem& cell) const {
+        // The font's whole key costs as much to build as the layout it saves.
+        const QFont& font = cell.font;
+        const QString key = text + QChar(0) + QChar(static_cast<char16_t>(width)) +
+                            QChar(static_cast<char16_t>(font.pixelSize() > 0 ? font.pixelSize() : font.pointSize())) +
+                            QChar(static_cast<char16_t>(font.weight())) + QChar(font.italic() ? u'i' : u'n') +
+                            font.family();
+        if (const auto found = cache_.constFind(key); found != cache_.constEnd()) return *found;
+        // A long session shows many texts: start again rather than grow without end.
+        if (cache_.size() > 20000) cache_.clear();
+        QStaticText laid(cell.fontMetrics.elidedText(text, cell.textElideMode, width));
+        laid.setTextFormat(Qt::PlainText);
+        laid.setPerformanceHint(QStaticText::AggressiveCaching);
+        laid.prepare(QTransform(), cell.font);
+        return *cache_.insert(key, laid);
+    }
+
+    mutable QHash<QString, QStaticText> cache_;
+};
+
+} // namespace
 
 StateListView::StateListView(QWidget* parent) : QTreeView(parent) {
     editors::UseEditorFont(this);
@@ -19,6 +85,7 @@ StateListView::StateListView(QWidget* parent) : QTreeView(parent) {
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     header()->setStretchLastSection(true);
     header()->setSectionsMovable(false);
+    setItemDelegate(new CellTextDelegate(this));
 }
 
 void StateListView::fitColumns() {

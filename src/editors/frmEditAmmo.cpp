@@ -1,6 +1,7 @@
 #include "editors/frmEditAmmo.h"
 
 #include "editors/ClipboardKeys.h"
+#include "editors/SearchBox.h"
 #include "editors/EditorFields.h"
 #include "program/Program.h"
 #include "shell/Latin1.h"
@@ -49,6 +50,7 @@ frmEditAmmo::frmEditAmmo(Program& program, frmMain& main, EditorLinks& links)
     cmdRestore = makeButton("cmdRestore", "&Restore", "Restore the current ammo item", [this] { restore(); });
 
     buildLayout();
+    editors::AddListGoTo(this, program_, "ammo", nullptr, lstAmmo, 0);
     editors::AddCopyPaste(
         this, program_, modPatchFiles::EntryKind::Ammo,
         [this] { return currentAmmo_ >= 0 ? std::vector<int32_t>{currentAmmo_} : std::vector<int32_t>{}; },

@@ -1,6 +1,7 @@
 #include "editors/frmEditPars.h"
 
 #include "editors/ClipboardKeys.h"
+#include "editors/SearchBox.h"
 #include "editors/EditorFields.h"
 #include "patch/modPatchFiles.h"
 #include "program/Program.h"
@@ -81,6 +82,8 @@ frmEditPars::frmEditPars(Program& program, frmMain& main, EditorLinks& links)
 
     buildLayout();
     SetParFieldsEnabled(false);
+    // Par times have no number of their own: the first listed is 1.
+    editors::AddListGoTo(this, program_, "par time", nullptr, lvwPars, 1);
     editors::AddCopyPaste(
         this, program_, modPatchFiles::EntryKind::Pars,
         [this] { return selectedRow() >= 0 ? std::vector<int32_t>{selectedRow()} : std::vector<int32_t>{}; },

@@ -97,9 +97,7 @@ frmEditSounds::frmEditSounds(Program& program, frmMain& main, EditorLinks& links
             [this](const QModelIndex& index) { startEditSound(index.row()); });
 
     lvwSounds->setToolTip("Double-click a sound to edit it; right-click a sound to play it");
-    txtSearch = new SearchBox("txtSearch", this);
-    txtSearch->narrows(lvwSounds, [](int row) { return row; });
-    editors::AddListGoTo(this, program_, "sound", txtSearch, lvwSounds, 0);
+    txtSearch = editors::AddListSearch(this, program_, "sound", lvwSounds);
     cmdPlay = new QPushButton("&Play", this);
     cmdPlay->setObjectName("cmdPlay");
     cmdPlay->setToolTip("Play the selected sound (right-click a sound in the list to play it too)");
@@ -136,13 +134,7 @@ frmEditSounds::frmEditSounds(Program& program, frmMain& main, EditorLinks& links
 
     editors::AddCopyPaste(
         this, program_, modPatchFiles::EntryKind::Sounds,
-        [list = lvwSounds] {
-            std::vector<int32_t> rows;
-            for (const QModelIndex& index : list->selectionModel()->selectedRows())
-                rows.push_back(index.row());
-            std::sort(rows.begin(), rows.end());
-            return rows;
-        },
+        [list = lvwSounds] { return editors::SelectedRows(list); },
         [this] {
             fillStaticData();
             stored(PatchTable::Sounds, -1);

@@ -57,9 +57,7 @@ frmEditStrings::frmEditStrings(Program& program, frmMain& main, EditorLinks& lin
     auto* root = new QVBoxLayout(this);
     root->setContentsMargins(0, 0, 0, 0);
     root->setSpacing(12);
-    txtSearch = new SearchBox("txtSearch", this);
-    txtSearch->narrows(lvwStrings, [](int row) { return row; });
-    editors::AddListGoTo(this, program_, "string", txtSearch, lvwStrings, 0);
+    txtSearch = editors::AddListSearch(this, program_, "string", lvwStrings);
     root->addWidget(txtSearch);
     root->addWidget(lvwStrings, 1);
     root->addLayout(buttons);
@@ -67,13 +65,7 @@ frmEditStrings::frmEditStrings(Program& program, frmMain& main, EditorLinks& lin
     updateStringList();
     editors::AddCopyPaste(
         this, program_, modPatchFiles::EntryKind::Strings,
-        [list = lvwStrings] {
-            std::vector<int32_t> rows;
-            for (const QModelIndex& index : list->selectionModel()->selectedRows())
-                rows.push_back(index.row());
-            std::sort(rows.begin(), rows.end());
-            return rows;
-        },
+        [list = lvwStrings] { return editors::SelectedRows(list); },
         [this] {
             model_->stringChanged(-1);
             stored(PatchTable::Strings, -1);

@@ -440,9 +440,12 @@ void frmEditThings::duplicate() {
                            plan.target >= 0 ? thingTitle(plan.target) : QString(), plan.states);
     if (dialog.exec() != QDialog::Accepted || !stateChain::GrowFor(program_, plan)) return;
     stateChain::ApplyThingDuplicate(program_.patchTables, links, plan);
+    main_.nameStep("Duplicate of " + latin1::fromQt(thingTitle(plan.source)));
     listAddedThings();
     stored(PatchTable::States, -1);
     stored(PatchTable::Things, plan.target);
+    // The copy is shown, whatever was searched for.
+    if (txtSearch->active()) txtSearch->clear();
     cmbThingNames->setCurrentIndex(plan.target);
 }
 

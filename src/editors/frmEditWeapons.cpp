@@ -52,9 +52,7 @@ frmEditWeapons::frmEditWeapons(Program& program, frmMain& main, EditorLinks& lin
         updateForm();
     });
     connect(lstWeapons, &QListWidget::itemDoubleClicked, this, [this] { rename(); });
-    txtSearch = new SearchBox("txtSearch", this);
-    txtSearch->narrows(lstWeapons, [](int row) { return row; });
-    editors::AddListGoTo(this, program_, "weapon", txtSearch, lstWeapons, 0);
+    txtSearch = editors::AddListSearch(this, program_, "weapon", lstWeapons);
 
     cmbAmmoType = new QComboBox(this);
     cmbAmmoType->setObjectName("cmbAmmoType");
@@ -257,8 +255,10 @@ void frmEditWeapons::duplicate() {
     DuplicateDialog dialog(this, title(currentWeapon_), title(target), plan.states);
     if (dialog.exec() != QDialog::Accepted || !plan.possible()) return;
     stateChain::ApplyWeaponDuplicate(program_.patchTables, links, plan);
+    main_.nameStep("Duplicate of " + latin1::fromQt(title(currentWeapon_)));
     stored(PatchTable::States, -1);
     stored(PatchTable::Weapons, target);
+    if (txtSearch->active()) txtSearch->clear();
     lstWeapons->setCurrentRow(target);
     updateForm();
 }

@@ -40,7 +40,19 @@ frmSelectAction::frmSelectAction(Program& program, QWidget* parent)
     text->addWidget(lblDescription, 1);
     auto* columns = new QHBoxLayout;
     txtSearch = new SearchBox("txtSearch", this);
-    txtSearch->narrows(lstActions, [](int row) { return row; });
+    // An action's number is its value, as the state list and the patch's pointers number it.
+    const auto valueOf = [this](int row) -> int64_t {
+        return row >= 0 && static_cast<size_t>(row) < actions_.size() ? actions_[static_cast<size_t>(row)].value : -1;
+    };
+    txtSearch->narrows(lstActions, valueOf);
+    editors::AddGoTo(this, program, "action", [this](int32_t value) {
+        const int row = editors::ActionRow(actions_, value);
+        if (row < 0) return;
+        if (lstActions->isRowHidden(row)) txtSearch->clear();
+        lstActions->setCurrentRow(row);
+        lstActions->scrollToItem(lstActions->item(row));
+        lstActions->setFocus(Qt::ShortcutFocusReason);
+    });
     auto* listColumn = new QVBoxLayout;
     listColumn->addWidget(txtSearch);
     listColumn->addWidget(lstActions, 1);

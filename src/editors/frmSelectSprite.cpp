@@ -93,6 +93,7 @@ frmSelectSprite::frmSelectSprite(Program& program, QWidget* parent)
     auto* root = new QHBoxLayout(this);
     txtSearch = new SearchBox("txtSearch", this);
     txtSearch->narrows(lstSprites, [](int row) { return row; });
+    editors::AddListGoTo(this, program, "sprite", txtSearch, lstSprites, 0);
     auto* listColumn = new QVBoxLayout;
     listColumn->addWidget(txtSearch);
     listColumn->addWidget(lstSprites, 1);

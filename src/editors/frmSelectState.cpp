@@ -26,6 +26,7 @@ frmSelectState::frmSelectState(Program& program, StateListModel& states, QWidget
     auto* root = new QVBoxLayout(this);
     txtSearch = new SearchBox("txtSearch", this);
     txtSearch->narrows(lvwSelectStates, [](int row) { return row; });
+    editors::AddListGoTo(this, program, "state", txtSearch, lvwSelectStates, 0);
     auto* listColumn = new QVBoxLayout;
     listColumn->addWidget(txtSearch);
     listColumn->addWidget(lvwSelectStates, 1);

@@ -1,6 +1,7 @@
 #include "patch/PatchClipboard.h"
 
 #include "engine/EngineState.h"
+#include "engine/StateChain.h"
 
 #include <algorithm>
 
@@ -140,6 +141,30 @@ bool MergeEntry(const EngineState& read, EngineTables& target, EntryKind kind, i
     return false;
 }
 
+// A run of states pasted elsewhere keeps its links inside the run: a next state (or an
+// action's state argument) that named a state of the run, as the text gives the run,
+// names the state it was pasted onto. Links leaving the run are left as pasted.
+void RelinkPastedRun(const EngineState& read, EngineState& program, std::span<const int32_t> sources,
+                     std::span<const int32_t> targets) {
+    const stateChain::Links links(program.engine);
+    const auto pastedOnto = [&](int32_t state) -> int32_t {
+        const auto at = std::lower_bound(sources.begin(), sources.end(), state);
+        return at != sources.end() && *at == state ? targets[static_cast<size_t>(at - sources.begin())] : -1;
+    };
+    const EngineTables& r = read.patchTables;
+    EngineTables& into = program.patchTables;
+    for (size_t n = 0; n < sources.size(); ++n) {
+        const auto f = static_cast<size_t>(sources[n]), t = static_cast<size_t>(targets[n]);
+        const StateRecord& source = r.states[f];
+        StateRecord& target = into.states[t];
+        if (const int32_t next = pastedOnto(source.nextFrame); next >= 0) target.nextFrame = next;
+        // Only where the pasted state runs the same action does its argument mean a state.
+        const auto field = links.jumpField(r, sources[n]);
+        if (!field || links.jumpField(into, targets[n]) != field) continue;
+        if (const int32_t jump = pastedOnto(source.*field); jump >= 0) target.*field = jump;
+    }
+}
+
 const char* KindName(EntryKind kind) {
     switch (kind) {
     case EntryKind::Things:
@@ -250,6 +275,7 @@ PasteResult PasteEntries(EngineState& program, EntryKind kind, std::span<const i
         }
     for (size_t n = 0; n < sources.size(); ++n)
         MergeEntry(scratch.state, program.patchTables, kind, sources[n], targets[n], false);
+    if (kind == EntryKind::States) RelinkPastedRun(scratch.state, program, sources, targets);
     result.stored = true;
     return result;
 }

@@ -46,9 +46,13 @@ public:
         }
     }
 
-    std::string run();
+    // `sourceLines`, when given, gets per line of the result the source's line it keeps
+    // (1-based; 0 for a line the save adds).
+    std::string run(std::vector<int32_t>* sourceLines = nullptr);
 
 private:
+    std::vector<int32_t> lineOrigins(const std::string& out,
+                                     const std::vector<std::pair<size_t, size_t>>& stretches) const;
     static uint64_t BlockKey(Target table, uint32_t index, bool pointer) {
         return (static_cast<uint64_t>(table) << 33) | (static_cast<uint64_t>(pointer) << 32) | index;
     }
@@ -524,7 +528,7 @@ void SourceEditor::infoLines() {
         splices_.push_back({0, 0, added});
 }
 
-std::string SourceEditor::run() {
+std::string SourceEditor::run(std::vector<int32_t>* sourceLines) {
     const FieldSet set = engine_.fields;
     records(Target::Thing, "Thing", 1, std::span<const RecordField<ThingRecord>>(kThingRecordFields),
             FieldsOf(kThingRecordFields, set).size(), now_.things, read_.things, defaults_.things,
@@ -556,19 +560,51 @@ std::string SourceEditor::run() {
     const std::string& bytes = source_.bytes;
     std::string out;
     out.reserve(bytes.size() + tail_.size() + 256);
+    // Where each stretch of the result starts, and where in the source it was copied
+    // from (npos: new text).
+    std::vector<std::pair<size_t, size_t>> stretches;
     size_t pos = 0;
     for (const Splice& s : splices_) {
         if (s.begin < pos) continue; // overlaps an earlier one; cannot happen by construction
+        stretches.emplace_back(out.size(), pos);
         out.append(bytes, pos, s.begin - pos);
+        stretches.emplace_back(out.size(), std::string::npos);
         out += s.text;
         pos = s.end;
     }
+    stretches.emplace_back(out.size(), pos);
     out.append(bytes, pos, std::string::npos);
+    stretches.emplace_back(out.size(), std::string::npos);
     if (!tail_.empty()) {
         if (!out.empty() && out.back() != '\n') out += end_;
         out += tail_;
     }
+    if (sourceLines) *sourceLines = lineOrigins(out, stretches);
     return out;
+}
+
+std::vector<int32_t>
+SourceEditor::lineOrigins(const std::string& out,
+                          const std::vector<std::pair<size_t, size_t>>& stretches) const {
+    std::vector<int32_t> origins;
+    size_t stretch = 0;
+    for (size_t start = 0; start < out.size();) {
+        // The last stretch that starts at or before the line: empty ones give way.
+        while (stretch + 1 < stretches.size() && stretches[stretch + 1].first <= start) ++stretch;
+        const auto [outBegin, from] = stretches[stretch];
+        int32_t line = 0;
+        if (from != std::string::npos) {
+            const size_t at = from + (start - outBegin);
+            const auto next =
+                std::upper_bound(source_.lines.begin(), source_.lines.end(), at,
+                                 [](size_t offset, const SourceLine& l) { return offset < l.begin; });
+            line = static_cast<int32_t>(next - source_.lines.begin());
+        }
+        origins.push_back(line);
+        const size_t end = out.find('\n', start);
+        start = end == std::string::npos ? out.size() : end + 1;
+    }
+    return origins;
 }
 
 } // namespace
@@ -578,9 +614,14 @@ bool SavesInPlace(const EngineState& program) {
     return source && source->extended == program.engine.extendedMode;
 }
 
-std::string SavedPatchBytes(const EngineState& program, const PatchInfoLines& info, SaveLayout layout) {
-    if (layout == SaveLayout::Own || !SavesInPlace(program)) return PatchFileText(program, info);
-    return SourceEditor(program, *program.patch.source, info).run();
+std::string SavedPatchBytes(const EngineState& program, const PatchInfoLines& info, SaveLayout layout,
+                            std::vector<int32_t>* sourceLines) {
+    if (layout == SaveLayout::Own || !SavesInPlace(program)) {
+        std::string text = PatchFileText(program, info);
+        if (sourceLines) sourceLines->clear();
+        return text;
+    }
+    return SourceEditor(program, *program.patch.source, info).run(sourceLines);
 }
 
 } // namespace modPatchFiles

@@ -125,8 +125,11 @@ inline std::vector<std::string> UnwritableStrings(const EngineState& program) {
 bool SavesInPlace(const EngineState& program);
 // The bytes a save writes: the source with the changed values edited in place when
 // SavesInPlace holds and `layout` asks for it, else the editor's own layout.
+// `sourceLines` gets, per line of an in-place save, the line of the source it keeps
+// (1-based; 0 for a line the save adds), and stays empty for the editor's own layout.
 std::string SavedPatchBytes(const EngineState& program, const PatchInfoLines& info,
-                            SaveLayout layout = SaveLayout::Source);
+                            SaveLayout layout = SaveLayout::Source,
+                            std::vector<int32_t>* sourceLines = nullptr);
 // Writes SavedPatchBytes through a temporary file, after a ".bak" copy of the file there
 // when `backup` is set, and keeps the written bytes as the patch's source. False after
 // a message when the file could not be written; the old file and source are then unchanged.

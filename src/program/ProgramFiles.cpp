@@ -26,8 +26,9 @@ bool WritePatch(Program& program, const std::string& path, const PatchInfoLines&
     return WritePatch(program, path, info, BackupWanted(program), layout);
 }
 
-std::string SavedPatchBytes(const Program& program, SaveLayout layout) {
-    return SavedPatchBytes(static_cast<const EngineState&>(program), InfoLinesOf(program.wads), layout);
+std::string SavedPatchBytes(const Program& program, SaveLayout layout, std::vector<int32_t>* sourceLines) {
+    return SavedPatchBytes(static_cast<const EngineState&>(program), InfoLinesOf(program.wads), layout,
+                           sourceLines);
 }
 
 bool WritePatchIntoWad(Program& program, const std::string& path, int32_t lump,

@@ -21,8 +21,10 @@ bool WritePatch(Program& program, const std::string& path, SaveLayout layout = S
 bool WritePatch(Program& program, const std::string& path, const PatchInfoLines& info,
                 SaveLayout layout = SaveLayout::Source);
 
-// The bytes Save writes for the patch, wherever it goes, with the lines of its WADs.
-std::string SavedPatchBytes(const Program& program, SaveLayout layout = SaveLayout::Source);
+// The bytes Save writes for the patch, wherever it goes, with the lines of its WADs;
+// `sourceLines` as modPatchFiles::SavedPatchBytes gives them.
+std::string SavedPatchBytes(const Program& program, SaveLayout layout = SaveLayout::Source,
+                            std::vector<int32_t>* sourceLines = nullptr);
 
 // Writes the patch into the WAD at `path`: into its lump `lump`, or into a new DEHACKED
 // lump when `lump` is -1, with the ".bak" copy the settings ask for. A WAD that is no

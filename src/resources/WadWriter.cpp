@@ -56,6 +56,21 @@ std::optional<int64_t> InsertionPoint(Layout& w) {
     return h.directoryOffset;
 }
 
+// Lumps whose data lies in the header's count and directory offset, or in the
+// directory, would change when those are written again; such a WAD is not written into.
+bool OthersClearOfRewrites(const WadImage& image, int32_t except) {
+    const int64_t dir = image.header.directoryOffset;
+    const int64_t dirEnd = dir + int64_t{image.header.count} * kEntrySize;
+    for (size_t i = 0; i < image.lumps.size(); ++i) {
+        const LumpEntry& e = image.lumps[i];
+        const int64_t end = int64_t{e.offset} + e.size;
+        if (static_cast<int32_t>(i) != except && e.size > 0 &&
+            (Overlap(e.offset, end, 4, kHeaderSize) || Overlap(e.offset, end, dir, dirEnd)))
+            return false;
+    }
+    return true;
+}
+
 bool FitsOffsets(std::string_view wad, std::string_view data) {
     return wad.size() + data.size() + kEntrySize <= static_cast<size_t>(std::numeric_limits<int32_t>::max());
 }
@@ -72,7 +87,9 @@ std::vector<int32_t> DehackedLumps(const std::vector<LumpEntry>& lumps) {
 
 std::optional<std::string> ReplaceLump(std::string_view wad, int32_t lump, std::string_view data) {
     auto image = ParseWad(wad);
-    if (!image || lump < 0 || lump >= image->header.count || !FitsOffsets(wad, data)) return std::nullopt;
+    if (!image || lump < 0 || lump >= image->header.count || !FitsOffsets(wad, data) ||
+        !OthersClearOfRewrites(*image, lump))
+        return std::nullopt;
     Layout w{std::string(wad), std::move(*image)};
     const LumpEntry target = w.image.lumps[static_cast<size_t>(lump)];
     int64_t from = target.offset, to = int64_t{target.offset} + target.size;
@@ -101,7 +118,7 @@ std::optional<std::string> ReplaceLump(std::string_view wad, int32_t lump, std::
 
 std::optional<std::string> AppendLump(std::string_view wad, std::string_view name, std::string_view data) {
     auto image = ParseWad(wad);
-    if (!image || !FitsOffsets(wad, data)) return std::nullopt;
+    if (!image || !FitsOffsets(wad, data) || !OthersClearOfRewrites(*image, -1)) return std::nullopt;
     Layout w{std::string(wad), std::move(*image)};
     const auto at = InsertionPoint(w);
     if (!at) return std::nullopt;

@@ -15,9 +15,11 @@ namespace wadfile {
 std::vector<int32_t> DehackedLumps(const std::vector<LumpEntry>& lumps);
 
 // The WAD's bytes with the data of lump `lump` replaced by `data`; nullopt when the
-// bytes are not a WAD, the lump is not in it or the result would be too large.
+// bytes are not a WAD, the lump is not in it, the result would be too large or another
+// lump's data lies in the header or the directory, which are written again.
 std::optional<std::string> ReplaceLump(std::string_view wad, int32_t lump, std::string_view data);
-// The WAD's bytes with a lump `name` holding `data` added at the end of the directory.
+// The WAD's bytes with a lump `name` holding `data` added at the end of the directory;
+// nullopt as for ReplaceLump.
 std::optional<std::string> AppendLump(std::string_view wad, std::string_view name, std::string_view data);
 
 // A PWAD without lumps.

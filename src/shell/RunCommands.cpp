@@ -1,6 +1,7 @@
 #include "shell/RunCommands.h"
 
 #include "core/FileIO.h"
+#include "patch/PatchSource.h"
 #include "program/EngineSettings.h"
 #include "program/Program.h"
 #include "program/ProgramFiles.h"
@@ -177,7 +178,12 @@ void RunCommands::checkInEngines() {
     }
     const engineruns::RunRequest where = requestFor(engines[0]);
     engineruns::PatchToCheck check;
-    check.bytes = modPatchFiles::SavedPatchBytes(program_);
+    // The engines read the patch as Save would write it; their complaints are told with
+    // the lines of the file as the user has it, where Save keeps them.
+    std::vector<int32_t> kept;
+    check.bytes = modPatchFiles::SavedPatchBytes(program_, modPatchFiles::SaveLayout::Source, &kept);
+    const std::string& userBytes =
+        kept.empty() || !program_.patch.source ? check.bytes : program_.patch.source->bytes;
     check.form = where.form;
     check.iwad = engineruns::FindIwad(where.iwad);
     check.files = where.files;
@@ -197,7 +203,13 @@ void RunCommands::checkInEngines() {
     QApplication::restoreOverrideCursor();
     std::vector<std::string> lines;
     std::vector<std::optional<patchsource::LineEntry>> entries;
-    for (const engineruns::CheckRun& run : runs) {
+    for (engineruns::CheckRun run : runs) {
+        if (!kept.empty())
+            for (engineruns::Complaint& c : run.complaints)
+                if (c.line > 0)
+                    c.line = static_cast<size_t>(c.line) <= kept.size()
+                                 ? kept[static_cast<size_t>(c.line) - 1]
+                                 : 0;
         std::vector<int> patchLines;
         const std::vector<std::string> said = engineruns::ReportLines(run, &patchLines);
         if (said.empty()) {
@@ -205,9 +217,8 @@ void RunCommands::checkInEngines() {
             entries.emplace_back();
         }
         lines.insert(lines.end(), said.begin(), said.end());
-        // The lines are those of the patch as checked, which Save keeps.
         for (const int line : patchLines)
-            entries.push_back(line > 0 ? patchsource::EntryAtLine(check.bytes, line) : std::nullopt);
+            entries.push_back(line > 0 ? patchsource::EntryAtLine(userBytes, line) : std::nullopt);
     }
     if (runs.empty()) {
         lines.push_back("No installed engine reads this patch's form.");

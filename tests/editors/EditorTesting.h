@@ -115,6 +115,13 @@ inline void ClickListRow(QAbstractItemView* list, int row, Qt::KeyboardModifiers
     QTest::mouseClick(list->viewport(), Qt::LeftButton, modifiers, list->visualRect(index).center());
 }
 
+// Selects rows first..last of a list, as a shift-click does, with the focus in the list.
+inline void SelectRows(QAbstractItemView* list, int first, int last) {
+    list->selectionModel()->select(QItemSelection(list->model()->index(first, 0), list->model()->index(last, 0)),
+                                   QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    list->setFocus();
+}
+
 // Picks row `row` of a drop-down as a user who steps onto it with the arrow keys does:
 // the box reports it chosen, not just shown.
 inline void ChooseRow(QComboBox* combo, int row) {

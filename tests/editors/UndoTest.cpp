@@ -4,6 +4,7 @@
 #include "EditorTesting.h"
 
 #include "commands/TableChanges.h"
+#include "editors/DuplicateDialog.h"
 #include "editors/frmEditAmmo.h"
 #include "editors/frmEditMisc.h"
 #include "editors/frmEditPars.h"
@@ -127,6 +128,63 @@ TEST(Undo, EachUserActionIsOneStepThatUndoAndRedoTakeBackAndDoAgain) {
         EXPECT_FALSE(TablesNow(world) == done);
         world.trigger("EditRedo");
         EXPECT_EQ("Redid " + step, Status(world));
+        EXPECT_TRUE(TablesNow(world) == done);
+    }
+}
+
+TEST(Undo, ADuplicateAndAPasteAreEachOneStepThatOneUndoTakesBack) {
+    constexpr int kMbf21Row = 3;
+    // Copies states 444-446 with changed durations and pastes them onto 900-902.
+    const auto pasteStates = [](ShellWorld& w) {
+        auto* list = Find<QTreeView>(w.app->stateEditor(), "lvwStates");
+        SelectRows(list, 444, 446);
+        QTest::keyClick(list, Qt::Key_C, Qt::ControlModifier);
+        SelectRows(list, 900, 902);
+        QTest::keyClick(list, Qt::Key_V, Qt::ControlModifier);
+    };
+    struct Case {
+        const char* name;
+        int engineRow;
+        std::function<void(ShellWorld&)> act;
+        std::string step;
+    };
+    const std::vector<Case> cases = {
+        {"the imp duplicated with its states", kMbf21Row,
+         [](ShellWorld& w) {
+             ShowThing(w, kImp);
+             w.modals.on<DuplicateDialog>([](DuplicateDialog* d) {
+                 QTest::mouseClick(Find<QPushButton>(d, "cmdDuplicate"), Qt::LeftButton);
+             });
+             QTest::mouseClick(Find<QPushButton>(w.app->thingEditor(), "cmdDuplicate"), Qt::LeftButton);
+         },
+         "Duplicate of Thing 12 (Imp)"},
+        {"three states pasted onto three others", kDoomRow, pasteStates, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ShellWorld world(true);
+        StartWithNewPatch(world, c.engineRow);
+        Activate(world);
+        for (const char* view : {"ViewThingEditor", "ViewStateEditor"}) world.trigger(view);
+        // An earlier step of its own, so that one undo too many would show.
+        for (int32_t s = 444; s <= 446; ++s) world.program().patchTables.states[static_cast<size_t>(s)].duration = s;
+        world.main().SetPatchChanged();
+        world.main().sealStep();
+        const EditedTables before = TablesNow(world);
+        const size_t steps = world.main().history().count();
+        c.act(world);
+        Settle();
+        ASSERT_TRUE(world.modals.done());
+        ASSERT_TRUE(world.ui.allUsed());
+        const EditedTables done = TablesNow(world);
+        ASSERT_FALSE(done == before);
+        EXPECT_EQ(steps + 1, world.main().history().count());
+        if (!c.step.empty()) {
+            EXPECT_EQ("Undo " + c.step, MenuText(world, "EditUndo").toStdString());
+        }
+        world.trigger("EditUndo");
+        EXPECT_TRUE(TablesNow(world) == before);
+        world.trigger("EditRedo");
         EXPECT_TRUE(TablesNow(world) == done);
     }
 }

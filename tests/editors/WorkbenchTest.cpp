@@ -4,6 +4,9 @@
 
 #include "core/FileIO.h"
 #include "editors/DuplicateDialog.h"
+#include "editors/StateTexts.h"
+#include "editors/frmEditAmmo.h"
+#include "editors/frmEditPars.h"
 #include "editors/StateListModel.h"
 #include "editors/StatePreview.h"
 #include "editors/frmEditSounds.h"
@@ -30,6 +33,7 @@
 #include <QRadioButton>
 #include <QTableView>
 #include <QTreeView>
+#include <QTreeWidget>
 
 #include <cctype>
 #include <cstdlib>
@@ -211,6 +215,63 @@ TEST(Search, CtrlGSelectsAnEntryOfAnyListScrolledIntoView) {
     QTest::keyClick(things, Qt::Key_G, Qt::ControlModifier);
     world.ui.verify();
     EXPECT_EQ(kImp, Things(world).currentThing()); // "Thing 12" is the imp
+    EXPECT_FALSE(SaveEnabled(world));
+}
+
+TEST(Search, CtrlGGoesToAnEntryOfTheShortListsAndTheSelectors) {
+    ShellWorld world(true);
+    StartWithNewPatch(world, kBoomRow);
+    PatchValues& patch = world.program().patch;
+    patch.parTimes = {{1, 1, 30}, {1, 2, 75}, {1, 3, 120}, {2, 1, 90}};
+    patch.parCount = 4;
+    world.app->parEditor()->fillStaticData();
+    for (const char* view : {"ViewAmmoEditor", "ViewParEditor", "ViewStateEditor"}) world.trigger(view);
+    world.main().activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&world.main()));
+    const auto actions = editors::ActionList(world.program());
+    ASSERT_GT(actions.size(), 10u);
+    const int32_t action = actions[actions.size() / 2].value; // some action down the list
+    // Ctrl+G in `list` of `window`, answered with `typed`: `row` is then chosen and in view,
+    // though the window's search hid it.
+    const auto goTo = [&](QWidget* window, const char* listName, const std::string& prompt,
+                          const std::string& typed, int row) {
+        SCOPED_TRACE(prompt);
+        auto* list = window->findChild<QAbstractItemView*>(listName);
+        ASSERT_NE(nullptr, list);
+        if (auto* search = window->findChild<QLineEdit*>("txtSearch")) {
+            search->setFocus();
+            QTest::keyClicks(search, "zzzz");
+        }
+        list->setFocus();
+        world.ui.expectInput(prompt, typed, "Go to");
+        QTest::keyClick(list, Qt::Key_G, Qt::ControlModifier);
+        world.ui.verify();
+        EXPECT_EQ(row, list->currentIndex().row());
+        EXPECT_TRUE(list->selectionModel()->isRowSelected(row, {}));
+        EXPECT_FALSE(RowHidden(list, row));
+        EXPECT_TRUE(list->viewport()->rect().contains(list->visualRect(list->model()->index(row, 0))));
+    };
+    goTo(world.app->ammoEditor(), "lstAmmo", "Go to ammo number:", "2", 2);
+    EXPECT_EQ(2, world.app->ammoEditor()->currentAmmo()); // the editor shows what was gone to
+    goTo(world.app->parEditor(), "lvwPars", "Go to par time number:", "3", 2);
+    EXPECT_EQ(2, world.app->parEditor()->selectedRow());
+    // The selectors, opened from the state editor as the user opens them.
+    frmEditStates& states = States(world);
+    const auto inSelector = [&](const char* listName, std::string prompt, std::string typed, int row) {
+        return [=, &goTo](QDialog* dialog) {
+            goTo(dialog, listName, prompt, typed, row);
+            dialog->findChild<QPushButton*>("cmdCancel")->click();
+        };
+    };
+    world.modals.on<frmSelectState>(inSelector("lvwSelectStates", "Go to state number:", "444", 444));
+    QTest::mouseClick(Find<QPushButton>(&states, "cmdNextStateBrowse"), Qt::LeftButton);
+    world.modals.on<frmSelectSprite>(inSelector("lstSprites", "Go to sprite number:", "60", 60));
+    QTest::mouseClick(Find<QPushButton>(&states, "cmdSpriteBrowse"), Qt::LeftButton);
+    ASSERT_TRUE(Find<QPushButton>(&states, "cmdActionBrowse")->isEnabled());
+    world.modals.on<frmSelectAction>(inSelector("lstActions", "Go to action number:", std::to_string(action),
+                                                editors::ActionRow(actions, action)));
+    QTest::mouseClick(Find<QPushButton>(&states, "cmdActionBrowse"), Qt::LeftButton);
+    EXPECT_TRUE(world.modals.done());
     EXPECT_FALSE(SaveEnabled(world));
 }
 
@@ -460,12 +521,7 @@ TEST(Clipboard, StatesCopiedWithCtrlCPasteOntoAsManyOthersWithCtrlV) {
     EngineTables& t = world.program().patchTables;
     for (int32_t s = 444; s <= 446; ++s) t.states[static_cast<size_t>(s)].duration = s - 430;
     auto* list = Find<QTreeView>(&editor, "lvwStates");
-    const auto select = [&](int32_t first, int32_t last) {
-        list->selectionModel()->select(
-            QItemSelection(list->model()->index(first, 0), list->model()->index(last, 0)),
-            QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-        list->setFocus();
-    };
+    const auto select = [list](int first, int last) { SelectRows(list, first, last); };
     select(444, 446);
     QTest::keyClick(list, Qt::Key_C, Qt::ControlModifier);
     const std::string copied = QApplication::clipboard()->text().toStdString();

@@ -138,7 +138,7 @@ TEST(PatchClipboard, AParTimeCopiesAsItsLineAndPastesOntoAnotherSlot) {
     EXPECT_EQ(2, p.parCount);
 }
 
-TEST(PatchClipboard, ThreeStatesPasteOntoThreeOthersInOrder) {
+TEST(PatchClipboard, ThreeStatesPasteOntoThreeOthersInOrderKeepingTheirLinksInsideTheRun) {
     Loaded l("doom19.cfg");
     EngineTables& t = l.tables();
     for (int32_t s = 444; s <= 446; ++s) t.states[static_cast<size_t>(s)].duration = s - 440;
@@ -150,12 +150,45 @@ TEST(PatchClipboard, ThreeStatesPasteOntoThreeOthersInOrder) {
     for (size_t n = 0; n < 3; ++n) {
         const auto from = static_cast<size_t>(copied[n]), to = static_cast<size_t>(onto[n]);
         EXPECT_EQ(t.states[from].duration, t.states[to].duration) << to;
-        EXPECT_EQ(before.states[to].nextFrame, t.states[to].nextFrame) << to; // not in the text
     }
     EXPECT_EQ(t.states[445].spriteSubnumber, t.states[901].spriteSubnumber);
+    // 444 goes to 445 and 445 to 446: so do their copies, though the text does not say it.
+    EXPECT_EQ(901, t.states[900].nextFrame);
+    EXPECT_EQ(902, t.states[901].nextFrame);
+    EXPECT_EQ(before.states[902].nextFrame, t.states[902].nextFrame); // 446 leaves the run: not in the text
+    // A link out of the run that the text sets is pasted as it is.
+    t.states[446].nextFrame = 10;
+    const std::string leaving = EntriesText(l.program, EntryKind::States, copied);
+    ASSERT_TRUE(PasteEntries(l.program, EntryKind::States, onto, leaving).stored);
+    EXPECT_EQ(10, t.states[902].nextFrame);
+    EXPECT_EQ(901, t.states[900].nextFrame);
     // Copied entries with the engine's own values write nothing and paste nothing.
     const int32_t plain[] = {10};
     EXPECT_TRUE(EntriesText(l.program, EntryKind::States, plain).empty());
+}
+
+TEST(PatchClipboard, APastedRunsJumpToAStateOfTheRunGoesToItsCopy) {
+    constexpr int32_t kAJumpIfHealthBelow = 98; // Args1 is the state it goes to
+    Loaded l("mbf21.cfg");
+    EngineTables& t = l.tables();
+    // Free states 1200-1202: the first jumps to the last, or to 444 outside the run.
+    t.stateActions[1200] = kAJumpIfHealthBelow;
+    t.states[1200].args1 = 1202;
+    t.states[1200].nextFrame = 1201;
+    t.states[1201].duration = 7;
+    t.states[1202].duration = 8;
+    t.stateActions[1203] = kAJumpIfHealthBelow;
+    t.states[1203].args1 = 444;
+    const int32_t copied[] = {1200, 1201, 1202}, onto[] = {1300, 1301, 1302};
+    ASSERT_TRUE(PasteEntries(l.program, EntryKind::States, onto, EntriesText(l.program, EntryKind::States, copied))
+                    .stored);
+    EXPECT_EQ(kAJumpIfHealthBelow, t.stateActions[1300]);
+    EXPECT_EQ(1302, t.states[1300].args1);
+    EXPECT_EQ(1301, t.states[1300].nextFrame);
+    const int32_t outside[] = {1203}, one[] = {1303};
+    ASSERT_TRUE(PasteEntries(l.program, EntryKind::States, one, EntriesText(l.program, EntryKind::States, outside))
+                    .stored);
+    EXPECT_EQ(444, t.states[1303].args1);
 }
 
 TEST(PatchClipboard, TextFromAnotherPatchPastesAndWhatCannotBeAppliedStoresNothing) {

@@ -212,6 +212,26 @@ TEST_F(SaveTest, TheEditorsLinesAndAnImportsHeaderLinesAreAddedWhereTheLayoutHas
                   ReadMode::Import));
 }
 
+TEST_F(SaveTest, EachSavedLineKnowsTheLineOfTheFileItKeeps) {
+    MakeSmallEngine(program, false);
+    const std::string given =
+        std::string(kPatchStart) + "\r\nThing 1\r\nSpeed = 1\r\n\r\nThing 2\r\nSpeed = 3\r\n";
+    ASSERT_TRUE(modPatchFiles::ReadPatchBytes(program, given, "given.deh"));
+    program.patchTables.things[0].hitPoints = 99; // a line added to the block
+    program.patchTables.things[1].speed = 4;      // a line edited where it is
+    std::vector<int32_t> kept;
+    const std::string saved =
+        modPatchFiles::SavedPatchBytes(program, kInfo, modPatchFiles::SaveLayout::Source, &kept);
+    EXPECT_EQ(std::string(kPatchStart) +
+                  "Engine config = small.cfg\r\nIWAD = w.wad\r\n\r\nThing 1\r\nSpeed = 1\r\nHit points = "
+                  "99\r\n\r\nThing 2\r\nSpeed = 4\r\n",
+              saved);
+    EXPECT_EQ((std::vector<int32_t>{1, 2, 3, 0, 0, 4, 5, 6, 0, 7, 8, 9}), kept);
+    // The editor's own layout keeps no line of the file.
+    modPatchFiles::SavedPatchBytes(program, kInfo, modPatchFiles::SaveLayout::Own, &kept);
+    EXPECT_TRUE(kept.empty());
+}
+
 TEST_F(SaveTest, ASavedPatchIsTheSourceOfTheNextSaveAndTheLayoutStaysForTheOtherCases) {
     TempDir dir;
     const std::string path = dir.file("saved.deh");

@@ -101,6 +101,31 @@ TEST(WadWriter, RefusesWhatIsNotAWadOrALumpOutsideIt) {
     EXPECT_FALSE(wadfile::ReplaceLump(wad, -1, "x"));
 }
 
+TEST(WadWriter, RefusesAWadWhoseOtherLumpLiesInItsHeaderOrDirectory) {
+    // Writing moves the directory or changes its entries, and the header's count and
+    // directory offset with them: a lump over those bytes would change.
+    const std::string wad = WadBuilder("PWAD").lump("DEHACKED", kOld).lump("OTHER", "other").bytes();
+    const auto image = wadfile::ParseWad(wad);
+    ASSERT_TRUE(image);
+    const struct {
+        const char* what;
+        int32_t offset, size;
+    } cases[] = {{"the header's count", 4, 4},
+                 {"the directory offset", 10, 2},
+                 {"the directory", image->header.directoryOffset + 8, 16}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string odd = wad;
+        ByteWriter entry;
+        entry.i32(c.offset);
+        entry.i32(c.size);
+        odd.replace(static_cast<size_t>(image->header.directoryOffset + 16), 8, entry.data());
+        ASSERT_TRUE(wadfile::ParseWad(odd)) << "the reader takes it";
+        EXPECT_FALSE(wadfile::ReplaceLump(odd, 0, "new"));
+        EXPECT_FALSE(wadfile::AppendLump(odd, "DEHACKED", "new"));
+    }
+}
+
 TEST(WadWriter, FindsDehackedLumpsWhateverTheirCase) {
     const auto image = wadfile::ParseWad(
         WadBuilder().lump("DEHACKED").lump("MAP01").lump("dehacked").lump("DEHACKE").bytes());

@@ -206,6 +206,15 @@ TEST(RunMenu, ChoosingAComplaintShowsItsEntryInItsEditor) {
     frmReadReport* report = world.main().readReport();
     ASSERT_TRUE(report && report->isVisible());
     auto* text = report->findChild<QPlainTextEdit*>("txtReport");
+    // The engines read the patch with the info lines Save adds; the lines told are the file's.
+    ASSERT_EQ(std::string::npos, Lines(modPatchFiles::SavedPatchBytes(world.program()))[8].find("Duration"))
+        << "Save adds lines";
+    EXPECT_EQ("woof: no complaints\n"
+              "dsda-doom: no complaints\n"
+              "chocolate-doom: line 9: warning: bad Duration\n"
+              "chocolate-doom: line 6: warning: bad Hit points\n"
+              "chocolate-doom: line 3: warning: bad Patch format\n",
+              text->toPlainText().toStdString());
     const auto lineWith = [&](const char* word) {
         const QTextBlock block = text->document()->find(word).block();
         EXPECT_TRUE(block.isValid()) << word << " in " << text->toPlainText().toStdString();
