@@ -30,16 +30,17 @@ run_target() {
     local corpus=$build/corpus/$target findings=$build/findings/$target
     mkdir -p "$corpus" "$findings" "$build/logs"
     # The patch targets (one per engine) share their seeds, and real patches seed them too.
-    local seeds=() real=() seedname=$target
+    local seeds=() real=() seedname=$target options=()
     if [[ $target == patch_* ]]; then
         seedname=patch
         real=("$shared/corpus/patches" "$shared/corpus/mbf21")
+        options=(-dict=fuzz/patch.dict)
     fi
     for folder in fuzz/corpus/"$seedname" "$build/seeds/$seedname" "${real[@]}"; do
         [[ -d $folder ]] && seeds+=("$folder")
     done
     # Fork mode goes on after a finding, so one run reports all it finds.
-    "$build/bin/z3fuzz_$target" -fork=1 -ignore_crashes=1 -ignore_timeouts=1 -ignore_ooms=1 \
+    "$build/bin/z3fuzz_$target" "${options[@]}" -fork=1 -ignore_crashes=1 -ignore_timeouts=1 -ignore_ooms=1 \
         -max_total_time="$seconds" -rss_limit_mb=2048 -timeout=10 -artifact_prefix="$findings/" \
         "$corpus" "${seeds[@]}" >"$build/logs/$target.log" 2>&1 || true
 }

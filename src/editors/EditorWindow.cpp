@@ -186,6 +186,27 @@ QString EditorWindow::labelOf(const QWidget* field) const {
     return field->objectName();
 }
 
+void EditorWindow::showFieldDefault(QWidget* field, bool changed, const QString& defaultText) {
+    if (!field) return;
+    const char* const kPlainTip = "plainToolTip";
+    const auto show = [&](QWidget* w) {
+        if (!w->property(kPlainTip).isValid()) w->setProperty(kPlainTip, w->toolTip());
+        const QString plain = w->property(kPlainTip).toString();
+        const QString tip =
+            changed ? (plain.isEmpty() ? QString() : plain + "\n") + "Default: " + defaultText : plain;
+        if (w->toolTip() != tip) w->setToolTip(tip);
+    };
+    show(field);
+    for (QLabel* label : findChildren<QLabel*>()) {
+        if (label->buddy() != field) continue;
+        show(label);
+        if (label->font().bold() == changed) continue;
+        QFont font = label->font();
+        font.setBold(changed);
+        label->setFont(font);
+    }
+}
+
 FlagTree* EditorWindow::makeFlagTree(QWidget* parent, const char* name, const char* toolTip, int rows,
                                      std::function<void(int bit, bool set)> changed) {
     auto* tree = new FlagTree(parent, rows);

@@ -201,6 +201,13 @@ protected:
     void storeOnCommit(QLineEdit* field, std::function<void()> store);
     // The text of the label that names a field (its buddy), or its object name.
     QString labelOf(const QWidget* field) const;
+    // Shows whether a field's value differs from the engine's default: its label in
+    // bold, and the default (`defaultText`) in the tool tips of field and label.
+    void showFieldDefault(QWidget* field, bool changed, const QString& defaultText);
+    // The same for a number field and the record values it shows.
+    void showFieldDefault(QWidget* field, int32_t value, int32_t defaultValue) {
+        showFieldDefault(field, value != defaultValue, QString::number(defaultValue));
+    }
 
 private:
     void explainLabels();

@@ -100,6 +100,13 @@ QVariant StateListModel::data(const QModelIndex& index, int role) const {
     return {};
 }
 
+// Rows never have children: a view that lays out every row then asks nothing more of them.
+constexpr Qt::ItemFlags kRowFlags = Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemNeverHasChildren;
+
+Qt::ItemFlags StateListModel::flags(const QModelIndex& index) const {
+    return index.isValid() ? kRowFlags : Qt::NoItemFlags;
+}
+
 QVariant StateListModel::headerData(int section, Qt::Orientation orientation, int role) const {
     if (orientation != Qt::Horizontal || section < 0 || section >= ColumnCount) return {};
     if (role == Qt::DisplayRole) return QString(kHeaders[section]);
@@ -152,6 +159,7 @@ void ListedStates::setListedStates(std::vector<int32_t> states) {
 }
 
 void ListedStates::rebuildRows() {
+    columns_ = sourceModel() ? sourceModel()->columnCount() : 0;
     rows_.assign(sourceModel() ? static_cast<size_t>(sourceModel()->rowCount()) : 0, -1);
     for (size_t r = 0; r < states_.size(); ++r) rows_[static_cast<size_t>(states_[r])] = static_cast<int>(r);
 }
@@ -187,7 +195,10 @@ QModelIndex ListedStates::mapFromSource(const QModelIndex& sourceIndex) const {
 }
 
 QModelIndex ListedStates::index(int row, int column, const QModelIndex& parent) const {
-    if (parent.isValid() || row < 0 || row >= rowCount() || column < 0 || column >= columnCount()) return {};
+    // Asked once per row when a view lays the list out: no calls into the source here.
+    if (parent.isValid() || row < 0 || static_cast<size_t>(row) >= states_.size() || column < 0 ||
+        column >= columns_)
+        return {};
     return createIndex(row, column);
 }
 
@@ -200,5 +211,9 @@ int ListedStates::rowCount(const QModelIndex& parent) const {
 }
 
 int ListedStates::columnCount(const QModelIndex& parent) const {
-    return parent.isValid() || !sourceModel() ? 0 : sourceModel()->columnCount();
+    return parent.isValid() ? 0 : columns_;
+}
+
+Qt::ItemFlags ListedStates::flags(const QModelIndex& index) const {
+    return index.isValid() ? kRowFlags : Qt::NoItemFlags;
 }

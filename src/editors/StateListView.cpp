@@ -111,6 +111,23 @@ QSize StateListView::sizeHint() const {
     return {width, header()->sizeHint().height() + 30 * row + 2 * frameWidth()};
 }
 
+void StateListView::dataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight,
+                                const QList<int>& roles) {
+    // A flat list without editors: the rows shown are all the view has to bring up to
+    // date, and a hidden one draws them afresh when it is shown.
+    if (topLeft.parent().isValid()) return QTreeView::dataChanged(topLeft, bottomRight, roles);
+    if (!isVisible()) return;
+    const QModelIndex firstShown = indexAt(QPoint(0, 0));
+    if (!firstShown.isValid()) return;
+    const QModelIndex lastShown = indexAt(QPoint(0, viewport()->height() - 1));
+    const int top = std::max(topLeft.row(), firstShown.row());
+    const int bottom =
+        std::min(bottomRight.row(), lastShown.isValid() ? lastShown.row() : model()->rowCount() - 1);
+    if (top > bottom) return;
+    QTreeView::dataChanged(model()->index(top, topLeft.column()),
+                           model()->index(bottom, bottomRight.column()), roles);
+}
+
 int StateListView::rowAtOrAfter(int state) const {
     if (!model()) return -1;
     // Rows list states in ascending order.

@@ -18,6 +18,12 @@ public:
     // Wide enough for every column, some thirty rows high.
     QSize sizeHint() const override;
 
+protected:
+    // Only the rows shown are drawn again: the tree view would visit every row of the
+    // range, which with all 100000 states selected and edited is far too slow.
+    void dataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight,
+                     const QList<int>& roles = QList<int>()) override;
+
 private:
     QString typed_;
     qint64 lastKey_ = 0;

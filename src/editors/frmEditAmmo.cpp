@@ -138,6 +138,16 @@ void frmEditAmmo::updateForm() {
     if (!ammo) return;
     for (size_t i = 0; i < kAmountFields.size(); ++i)
         amountFields_[i]->setText(QString::number(ammo->*kAmountFields[i].member));
+    markChangedFields();
+}
+
+void frmEditAmmo::markChangedFields() {
+    const AmmoRecord* ammo = record();
+    const auto& defaults = program_.defaultTables.ammo;
+    if (!ammo || static_cast<size_t>(currentAmmo_) >= defaults.size()) return;
+    const AmmoRecord& original = defaults[static_cast<size_t>(currentAmmo_)];
+    for (size_t i = 0; i < kAmountFields.size(); ++i)
+        showFieldDefault(amountFields_[i], ammo->*kAmountFields[i].member, original.*kAmountFields[i].member);
 }
 
 void frmEditAmmo::rename() {
@@ -161,6 +171,7 @@ void frmEditAmmo::markChangedEntries() {
     editors::MarkChangedRows(lstAmmo, [this](int row) {
         return namedEntryChanged(&EngineTables::ammo, &EngineTables::ammoNames, row);
     });
+    markChangedFields();
 }
 
 void frmEditAmmo::showEntry(int32_t index) {

@@ -34,6 +34,8 @@ protected:
     int32_t currentEntry() const override { return currentAmmo_; }
     void showEntry(int32_t index) override;
     void markChangedEntries() override;
+    // The fields of the shown ammo that differ from the engine's default.
+    void markChangedFields();
     void patchStored(PatchTable table, int32_t index) override;
 
 private:

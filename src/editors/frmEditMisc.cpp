@@ -170,6 +170,15 @@ void frmEditMisc::fillStaticData() {
         fields_[i]->setText(QString::number(misc.*kValueFields[i].member));
     txtBFGShot->setText(QString::number(SignedBfgValue(misc.bfgCellsPerShot)));
     chkMonstersInfight->setChecked(misc.monstersInfight != kNoInfight);
+    markChangedEntries();
+}
+
+void frmEditMisc::markChangedEntries() {
+    const MiscRecord &misc = program_.patchTables.misc, &original = program_.defaultTables.misc;
+    for (size_t i = 0; i < kValueFields.size(); ++i)
+        showFieldDefault(fields_[i], misc.*kValueFields[i].member, original.*kValueFields[i].member);
+    showFieldDefault(txtBFGShot, SignedBfgValue(misc.bfgCellsPerShot),
+                     SignedBfgValue(original.bfgCellsPerShot));
 }
 
 void frmEditMisc::restoreAll() {

@@ -16,6 +16,7 @@ public:
     frmEditMisc(Program& program, frmMain& main, EditorLinks& links);
 
     void fillStaticData() override;
+    void markChangedEntries() override;
 
     struct ValueField {
         const char* name;

@@ -1,5 +1,7 @@
 #include "editors/frmEditPars.h"
 
+#include "patch/PatchSource.h"
+
 #include "editors/ClipboardKeys.h"
 #include "editors/SearchBox.h"
 #include "editors/EditorFields.h"
@@ -244,6 +246,18 @@ void frmEditPars::showEntry(int32_t index) {
     }
 }
 
+void frmEditPars::markChangedEntries() {
+    for (int row = 0; row < lvwPars->topLevelItemCount(); ++row) {
+        QTreeWidgetItem* item = lvwPars->topLevelItem(row);
+        for (int column = 0; column < item->columnCount(); ++column) {
+            if (item->font(column).bold()) continue;
+            QFont font = item->font(column);
+            font.setBold(true);
+            item->setFont(column, font);
+        }
+    }
+}
+
 void frmEditPars::fillStaticData() {
     {
         const Filling filling(*this);
@@ -257,4 +271,5 @@ void frmEditPars::fillStaticData() {
     ShowSelectedPar();
     SetParFieldsEnabled(false);
     UpdateMapTitle();
+    markChangedEntries();
 }

@@ -15,6 +15,9 @@ public:
 
     void fillStaticData() override;
     void showEntry(int32_t index) override;
+    // Every par time shows in bold, as a changed entry of another list does: the
+    // engine's own par times are not entries of the tables, so each one differs.
+    void markChangedEntries() override;
 
     // "MAP01" for episode 0 (at least two digits), else "E1M2".
     static QString MapName(int32_t episode, int32_t map);

@@ -227,8 +227,8 @@ void frmEditSounds::restore() {
 
 void frmEditSounds::patchStored(PatchTable table, int32_t index) {
     if (table != PatchTable::Sounds) return;
-    // Sounds another editor added.
-    if (static_cast<size_t>(model_->rowCount()) < program_.patchTables.sounds.size()) return fillStaticData();
+    // Sounds another editor added, or Undo took away.
+    if (static_cast<size_t>(model_->rowCount()) != program_.patchTables.sounds.size()) return fillStaticData();
     model_->soundChanged(index);
 }
 

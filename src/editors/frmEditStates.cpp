@@ -400,7 +400,8 @@ void frmEditStates::newState() {
 
 void frmEditStates::listAddedStates() {
     const size_t count = program_.patchTables.states.size();
-    if (static_cast<size_t>(model_->rowCount()) >= count) return;
+    // Undo takes added states away again.
+    if (static_cast<size_t>(model_->rowCount()) == count) return;
     const std::vector<int32_t> selected = selectedStates();
     const std::optional<int32_t> current = selectedState();
     {
@@ -573,7 +574,8 @@ std::vector<int32_t> frmEditStates::selectedStates() const {
     for (const QItemSelectionRange& range : lvwStates->selectionModel()->selection())
         for (int row = range.top(); row <= range.bottom(); ++row)
             if (const int32_t s = listed_->stateAt(row); s >= 0) states.push_back(s);
-    std::sort(states.begin(), states.end());
+    // Most selections are one range, already in order.
+    if (!std::is_sorted(states.begin(), states.end())) std::sort(states.begin(), states.end());
     states.erase(std::unique(states.begin(), states.end()), states.end());
     return states;
 }
@@ -725,6 +727,7 @@ void frmEditStates::showSelection() {
     if (states.empty()) {
         currentState_ = kNone;
         enableEditor(false);
+        markChangedFields();
         return;
     }
     // Several states: blank fields, and an edit goes to all of them.
@@ -735,6 +738,7 @@ void frmEditStates::showSelection() {
     chkLit->setCheckState(Qt::PartiallyChecked);
     enableActions(std::any_of(states.begin(), states.end(), [this](int32_t s) { return actionEditable(s); }));
     if (mbf21_) showArguments(states);
+    markChangedFields();
 }
 
 void frmEditStates::stateClick(int32_t state) {
@@ -751,6 +755,7 @@ void frmEditStates::stateClick(int32_t state) {
         blankFields();
         enableEditor(false);
         preview_->setStart(-1);
+        markChangedFields();
         return;
     }
     enableEditor(true);
@@ -768,6 +773,24 @@ void frmEditStates::stateClick(int32_t state) {
     showSpriteName();
     preview_->setStart(state);
     if (mbf21_) showArguments({state});
+    markChangedFields();
+}
+
+void frmEditStates::markChangedFields() {
+    const auto& defaults = program_.defaultTables.states;
+    const auto& states = program_.patchTables.states;
+    const auto i = static_cast<size_t>(currentState_);
+    const bool one = currentState_ > 0 && i < defaults.size() && i < states.size();
+    const StateRecord& now = one ? states[i] : workState_;
+    const StateRecord& original = one ? defaults[i] : now;
+    showFieldDefault(txtSprite, now.spriteNumber, original.spriteNumber);
+    const int32_t frame = original.spriteSubnumber & ~kFullBright;
+    showFieldDefault(txtFrame, (now.spriteSubnumber & ~kFullBright) != frame,
+                     editors::FrameToText(frame, editors::FramesAsLetters(program_)));
+    showFieldDefault(txtNextState, now.nextFrame, original.nextFrame);
+    showFieldDefault(txtDuration, now.duration, original.duration);
+    showFieldDefault(txtParameter1, now.parameter1, original.parameter1);
+    showFieldDefault(txtParameter2, now.parameter2, original.parameter2);
 }
 
 void frmEditStates::applyEdits(Edit edit, int which) {

@@ -63,6 +63,7 @@ protected:
         if (index >= 0) selectSingleState(index, -1, -1);
     }
     void patchStored(PatchTable table, int32_t index) override;
+    void markChangedEntries() override { markChangedFields(); }
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -88,6 +89,9 @@ private:
     void blankFields();
     void showSelection();
     void stateClick(int32_t state);
+    // The fields of the one shown state that differ from the engine's default; none
+    // while several states or none are shown.
+    void markChangedFields();
     void selectRowAlone(int row);
     bool actionEditable(int32_t state) const;
     int shownActionRow() const;
@@ -107,7 +111,8 @@ private:
     void restore();
     // Adds the next state of a growing table and shows it.
     void newState();
-    // Lists the states another editor or "New" added, keeping the selection.
+    // Lists the states another editor or "New" added (or Undo took away), keeping the
+    // selection.
     void listAddedStates();
     // After the listing changed, the selection goes back onto those of `selected` still
     // listed, the current row onto `current`; called while filling.

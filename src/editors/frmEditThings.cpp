@@ -421,6 +421,28 @@ void frmEditThings::updateForm() {
         showSound(soundFields_[i], thing->*kSoundFields[i].member);
     if (mbf21_) showMbf21(*thing);
     showPreview();
+    markChangedFields();
+}
+
+void frmEditThings::markChangedFields() {
+    const ThingRecord* thing = record();
+    const auto& defaults = program_.defaultTables.things;
+    if (!thing || static_cast<size_t>(currentThing_) >= defaults.size()) return;
+    const ThingRecord& original = defaults[static_cast<size_t>(currentThing_)];
+    for (size_t i = 0; i < kNumberFields.size(); ++i) {
+        const NumberField& f = kNumberFields[i];
+        showFieldDefault(numberFields_[i], thing->*f.member != original.*f.member, shownText(f, original));
+    }
+    for (size_t i = 0; i < kStateFields.size(); ++i) {
+        const int32_t state = original.*kStateFields[i].member;
+        showFieldDefault(stateFields_[i].field, thing->*kStateFields[i].member != state,
+                         QString("%1 (%2)").arg(state).arg(stateName(state)));
+    }
+    for (size_t i = 0; i < kSoundFields.size(); ++i) {
+        const int32_t sound = original.*kSoundFields[i].member;
+        showFieldDefault(soundFields_[i].field, thing->*kSoundFields[i].member != sound,
+                         QString("%1 (%2)").arg(sound).arg(soundName(sound)));
+    }
 }
 
 QString frmEditThings::thingTitle(int32_t thing) const {
@@ -477,6 +499,7 @@ void frmEditThings::markChangedEntries() {
     editors::MarkChangedRows(cmbThingNames, [this](int row) {
         return namedEntryChanged(&EngineTables::things, &EngineTables::thingNames, row);
     });
+    markChangedFields();
 }
 
 void frmEditThings::showEntry(int32_t index) {

@@ -59,6 +59,8 @@ protected:
     int32_t currentEntry() const override { return currentThing_; }
     void showEntry(int32_t index) override;
     void markChangedEntries() override;
+    // The fields of the shown thing that differ from the engine's default.
+    void markChangedFields();
     void patchStored(PatchTable table, int32_t index) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 

@@ -231,6 +231,24 @@ void frmEditWeapons::updateForm() {
             weapon->ammoPerShot == kUnsetValue ? QString() : QString::number(weapon->ammoPerShot));
         mbf21_->trvWeaponFlags->showBits(weapon->mbf21Bits);
     }
+    markChangedFields();
+}
+
+void frmEditWeapons::markChangedFields() {
+    const WeaponRecord* weapon = record();
+    const auto& defaults = program_.defaultTables.weapons;
+    if (!weapon || static_cast<size_t>(currentWeapon_) >= defaults.size()) return;
+    const WeaponRecord& original = defaults[static_cast<size_t>(currentWeapon_)];
+    const auto& ammoNames = program_.patchTables.ammoNames;
+    const auto ammo = static_cast<size_t>(original.ammoType);
+    showFieldDefault(cmbAmmoType, weapon->ammoType != original.ammoType,
+                     ammo < ammoNames.size() ? latin1::toQt(ammoNames[ammo])
+                                             : QString::number(original.ammoType));
+    for (size_t i = 0; i < kStateFields.size(); ++i) {
+        const int32_t state = original.*kStateFields[i].member;
+        showFieldDefault(stateFields_[i].field, weapon->*kStateFields[i].member != state,
+                         QString("%1 (%2)").arg(state).arg(stateName(state)));
+    }
 }
 
 void frmEditWeapons::duplicate() {
@@ -284,6 +302,7 @@ void frmEditWeapons::markChangedEntries() {
     editors::MarkChangedRows(lstWeapons, [this](int row) {
         return namedEntryChanged(&EngineTables::weapons, &EngineTables::weaponNames, row);
     });
+    markChangedFields();
 }
 
 void frmEditWeapons::showEntry(int32_t index) {

@@ -46,6 +46,8 @@ protected:
     int32_t currentEntry() const override { return currentWeapon_; }
     void showEntry(int32_t index) override;
     void markChangedEntries() override;
+    // The fields of the shown weapon that differ from the engine's default.
+    void markChangedFields();
     void patchStored(PatchTable table, int32_t index) override;
 
 private:

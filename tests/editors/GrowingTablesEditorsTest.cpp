@@ -75,12 +75,24 @@ TEST(GrowingTablesEditors, ANewMonsterIsListedEverywhereSavedOpenedAgainAndPlaye
     EXPECT_EQ(4002, RowCount(Find<QTreeView>(states, "lvwStates")));
     EXPECT_TRUE(SaveEnabled(world));
 
+    // A new sprite, named in the sprite selector, for both new states.
+    world.ui.expectInput("Enter the sprite's lump name (4 characters)", "DROK", "Sprite 245");
+    NewButton(world.app->spriteSelector(), "cmdNewSprite")->click();
+    TypeInto(Find<QLineEdit>(states, "txtSprite"), "245");
     TypeInto(Find<QLineEdit>(states, "txtDuration"), "6");
     TypeInto(Find<QLineEdit>(states, "txtNextState"), "4000");
     ClickListRow(Find<QTreeView>(states, "lvwStates"), 4000);
     EXPECT_EQ(4000, states->currentState());
+    TypeInto(Find<QLineEdit>(states, "txtSprite"), "245");
     TypeInto(Find<QLineEdit>(states, "txtDuration"), "5");
     TypeInto(Find<QLineEdit>(states, "txtNextState"), "4001");
+    EXPECT_EQ("DROK", Find<QLabel>(states, "lblSpriteName")->text().left(4).toStdString());
+
+    // A new sound, named in the sound editor, for the new thing.
+    world.ui.expectInput("Enter the sound's lump name, without DS (1 to 6 characters)", "MBLD00",
+                         "Sound 700");
+    NewButton(world.app->soundEditor(), "cmdNewSound")->click();
+    EXPECT_TRUE(world.ui.allUsed());
 
     // A new thing, listed in the thing editor and in the state editor's filter.
     const int thingsBefore = RowCount(Find<QComboBox>(things, "cmbThingNames"));
@@ -92,7 +104,9 @@ TEST(GrowingTablesEditors, ANewMonsterIsListedEverywhereSavedOpenedAgainAndPlaye
     TypeInto(Find<QLineEdit>(things, "txtID"), "31000");
     TypeInto(Find<QLineEdit>(things, "txtHitPoints"), "77");
     TypeInto(Find<QLineEdit>(things, "txtSpawnStateN"), "4000");
+    TypeInto(Find<QLineEdit>(things, "txtAlertSoundN"), "700");
     EXPECT_EQ(4000, program.patchTables.things[250].initialFrame);
+    EXPECT_EQ(700, program.patchTables.things[250].alertSound);
     EXPECT_EQ(77, program.patchTables.things[250].hitPoints);
 
     // The thing filter follows the new thing into its new states (state 0 is its others).
@@ -102,23 +116,30 @@ TEST(GrowingTablesEditors, ANewMonsterIsListedEverywhereSavedOpenedAgainAndPlaye
     const EngineTables made = program.patchTables;
     const std::string path = world.dir.file("monster.bex");
     const std::string text = SaveAs(world, path);
-    for (const char* block : {"Thing 251 ()\r\nID # = 31000\r\nInitial frame = 4000\r\nHit points = 77\r\n",
-                              "Frame 4000\r\nDuration = 5\r\nNext frame = 4001\r\n",
-                              "Frame 4001\r\nDuration = 6\r\nNext frame = 4000\r\n"})
+    for (const char* block : {"Thing 251 ()\r\nID # = 31000\r\nInitial frame = 4000\r\nHit points = 77\r\n"
+                              "Alert sound = 700\r\n",
+                              "Frame 4000\r\nSprite number = 245\r\nDuration = 5\r\nNext frame = 4001\r\n",
+                              "Frame 4001\r\nSprite number = 245\r\nDuration = 6\r\nNext frame = 4000\r\n",
+                              "[SPRITES]\r\n245 = DROK\r\n", "[SOUNDS]\r\n700 = MBLD00\r\n"})
         EXPECT_NE(std::string::npos, text.find(block)) << block << "\n" << text;
 
     OpenPatch(world, path, kMbf21Row);
     EXPECT_TRUE(world.ui.allUsed());
     EXPECT_EQ(made.things, program.patchTables.things);
     EXPECT_EQ(made.states, program.patchTables.states);
+    EXPECT_EQ(made.spriteNames, program.patchTables.spriteNames);
+    EXPECT_EQ(made.soundNames, program.patchTables.soundNames);
     EXPECT_EQ(4002, RowCount(Find<QTreeView>(states, "lvwStates")));
     EXPECT_EQ(thingsBefore + 1, RowCount(Find<QComboBox>(things, "cmbThingNames")));
 
     EngineRunner runner;
+    // woof-doom 10.5.1 applies the whole patch, names too, and then stops with a
+    // segmentation fault on a sprite past its table; dsda-doom plays it.
     const EngineRun woof = runner.Woof(path, true);
-    EXPECT_TRUE(woof.timed) << woof.log;
-    for (const char* applied : {"Assigned 77 to Hit points(250)", "Assigned 4000 to Initial frame(250)",
-                                "Processing Frame at index 4001", " - nextstate = 4000"})
+    for (const char* applied :
+         {"Assigned 77 to Hit points(250)", "Assigned 4000 to Initial frame(250)",
+          "Assigned 700 to Alert sound(250)", "Processing Frame at index 4001", " - nextstate = 4000",
+          " - sprite = 245", "Substituting 'DROK' for sprite '245'", "Substituting 'MBLD00' for sound '700'"})
         EXPECT_NE(std::string::npos, woof.log.find(applied)) << applied << "\n" << woof.log;
     const EngineRun dsda = runner.Dsda(path);
     EXPECT_TRUE(dsda.timed) << dsda.log;
@@ -229,6 +250,12 @@ TEST(GrowingTablesEditors, NumbersCommittedPastTheTablesGrowThemUpToTheLimit) {
     EXPECT_EQ(4500, tables.states[4500].nextFrame); // a new state's own values
     EXPECT_EQ(4501, RowCount(Find<QTreeView>(states, "lvwStates")));
     EXPECT_EQ(1, states->currentState());
+    // Undo takes the new states away from the list too; Redo brings them back.
+    world.trigger("EditUndo");
+    EXPECT_EQ(4000, RowCount(Find<QTreeView>(states, "lvwStates")));
+    world.trigger("EditRedo");
+    EXPECT_EQ(4501, RowCount(Find<QTreeView>(states, "lvwStates")));
+    EXPECT_EQ(4500, tables.states[1].nextFrame);
 
     Commit(states, "txtSprite", "250");
     ASSERT_EQ(251u, tables.spriteNames.size());
