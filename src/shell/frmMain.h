@@ -1,6 +1,7 @@
 #pragma once
 // The main window: a multiple-document frame for the nine editors, with the menus,
 // both toolbars, the caption and the file commands.
+#include <QDateTime>
 #include <QMainWindow>
 #include <QMdiSubWindow>
 #include <QPointer>
@@ -261,6 +262,14 @@ private:
     // The patch file's bytes as read or last saved (for a patch in a file of its own;
     // a WAD's are in the patch origin).
     std::optional<wadfile::FileStamp> diskStamp_;
+    // The file's path, size and time when it was last found as expected.
+    struct DiskLook {
+        std::string path;
+        qint64 size = -1;
+        QDateTime modified;
+        bool operator==(const DiskLook&) const = default;
+    };
+    DiskLook lastLook_;
     bool askingAboutDisk_ = false;
 
     std::array<QPointer<QMdiSubWindow>, kEditorCount> editorFrames_{};

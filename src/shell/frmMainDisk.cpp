@@ -10,10 +10,12 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QFileInfo>
 #include <QTimer>
 
 void frmMain::stampPatchFile() {
     diskStamp_.reset();
+    lastLook_ = {};
     if (program_.patchOrigin.holder != patchsource::Holder::Plain || !program_.patch.patchNamed) return;
     if (const auto bytes = fileio::ReadFile(program_.patch.patchFileName))
         diskStamp_ = wadfile::StampOf(*bytes);
@@ -44,11 +46,19 @@ frmMain::DiskCheck frmMain::checkFileOnDisk(bool beforeSave) {
     } else {
         return DiskCheck::Unchanged;
     }
+    // A file whose size and time are as at the last look is not read again: a WAD
+    // may be large, and the focus comes back often.
+    const QFileInfo info(QString::fromStdString(path));
+    const DiskLook look{path, info.size(), info.lastModified()};
+    if (look == lastLook_) return DiskCheck::Unchanged;
     // A file that is gone is written anew by Save; there is nothing to reload.
     const std::optional<std::string> bytes = fileio::ReadFile(path);
     if (!bytes) return DiskCheck::Unchanged;
     const wadfile::FileStamp now = wadfile::StampOf(*bytes);
-    if (now == *expected) return DiskCheck::Unchanged;
+    if (now == *expected) {
+        lastLook_ = look;
+        return DiskCheck::Unchanged;
+    }
 
     recordStep();
     const std::string loss = program_.patch.patchChanged ? " and lose the changes made here" : "";
@@ -63,6 +73,7 @@ frmMain::DiskCheck frmMain::checkFileOnDisk(bool beforeSave) {
     if (answer == Answer::Yes) return reloadFromDisk() ? DiskCheck::Reloaded : DiskCheck::Cancelled;
     if (beforeSave && answer == Answer::Cancel) return DiskCheck::Cancelled;
     *expected = now;
+    lastLook_ = look;
     return DiskCheck::Kept;
 }
 
