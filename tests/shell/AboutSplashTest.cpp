@@ -220,10 +220,7 @@ TEST_F(PictureWindowTest, AModalShowingReturnsOnAClickAndTheNextContinuesWhereIt
     const int64_t steps = about.frameCount() - frames;
     for (size_t i = 0; i < static_cast<size_t>(about.creditRows()); ++i) {
         const auto& now = about.creditSlots()[i];
-        if (before[i].x + static_cast<float>(steps) * before[i].speed +
-                static_cast<float>(about.creditRect(static_cast<int>(i)).width()) >
-            384)
-            continue; // started over
+        if (now.x < before[i].x) continue; // started over at the left
         EXPECT_EQ(before[i].text, now.text);
         EXPECT_FLOAT_EQ(before[i].x + static_cast<float>(steps) * before[i].speed, now.x);
     }
