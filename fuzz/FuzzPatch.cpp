@@ -9,11 +9,15 @@
 #include "FuzzSupport.h"
 
 #include "core/FileIO.h"
+#include "core/modUtil.h"
 #include "engine/EngineConfig.h"
 #include "engine/TableFile.h"
+#include "patch/PatchDump.h"
+#include "patch/PatchSource.h"
 #include "patch/modPatchFiles.h"
 #include "program/Program.h"
 
+#include <functional>
 #include <memory>
 #include <unordered_set>
 
@@ -60,6 +64,73 @@ bool WritesBackExactly(const Engine& engine) {
     return true;
 }
 
+// The lines of `text`, each with a line end, without the editor's info lines and, where
+// an import lacked them, the first header and version lines.
+std::string WithoutEditorsLines(std::string_view text, const modPatchFiles::PatchSource* added) {
+    bool header = added && added->lacksHeader, version = added && added->lacksVersion,
+         format = added && added->lacksFormat;
+    std::string out;
+    for (size_t pos = 0; pos < text.size();) {
+        size_t lf = text.find('\n', pos);
+        lf = lf == std::string_view::npos ? text.size() : lf + 1;
+        const std::string_view line = text.substr(pos, lf - pos);
+        pos = lf;
+        std::string key = modUtil::UpperCase(modUtil::TrimBlanks(line.substr(0, line.find('='))));
+        if (line.find('=') != std::string_view::npos &&
+            (key == "ENGINE CONFIG" || key == "IWAD" || key == "DATA WAD"))
+            continue;
+        const auto take = [&](bool& lacked, bool matches) { return lacked && matches && !(lacked = false); };
+        if (take(header, line.rfind(modPatchFiles::kPatchHeader, 0) == 0) ||
+            take(version, line.rfind("Doom version = ", 0) == 0) ||
+            take(format, line.rfind("Patch format = ", 0) == 0))
+            continue;
+        out.append(line);
+        // Lines put after a last line without a line end give it one.
+        if (line.back() != '\n') out += '\n';
+    }
+    return out;
+}
+
+// Saved untouched, a patch is its own bytes apart from the editor's lines; after an edit
+// chosen by the input, the saved patch reads back to the tables with that edit.
+void SavesInPlace(Engine& engine, std::string_view bytes, modPatchFiles::ReadMode mode) {
+    Program& program = engine.program;
+    const modPatchFiles::PatchInfoLines info{"doom2.wad", std::nullopt};
+    fuzz::Expect(modPatchFiles::SavesInPlace(program), "a patch just read is not saved in place");
+    const std::string untouched = modPatchFiles::SavedPatchBytes(program, info);
+    fuzz::Expect(WithoutEditorsLines(untouched, program.patch.source.get()) ==
+                     WithoutEditorsLines(bytes, nullptr),
+                 "an untouched patch is not saved as its own bytes");
+
+    // An opened patch without both version lines has its entries passed over, a new one too.
+    if (!program.patch.source->versionsRead) return;
+    const uint32_t pick = static_cast<uint32_t>(std::hash<std::string_view>()(bytes));
+    EngineTables& t = program.patchTables;
+    const EngineTables asRead = t;
+    const int32_t value = static_cast<int32_t>(pick >> 8) % 1000;
+    switch (pick % 3) {
+    case 0:
+        t.things[(pick >> 2) % t.things.size()].hitPoints = value;
+        break;
+    case 1:
+        t.states[(pick >> 2) % t.states.size()].duration = value;
+        break;
+    default:
+        t.ammo[(pick >> 2) % t.ammo.size()].maxAmmo = value;
+        break;
+    }
+    const std::vector<std::string> expected = modPatchFiles::PatchDifferences(program);
+    const std::string edited = modPatchFiles::SavedPatchBytes(program, info);
+    EngineState again(engine.user);
+    again.engine = program.engine;
+    again.defaultTables = program.defaultTables;
+    fuzz::Expect(modPatchFiles::ReadPatchBytes(again, edited, "edited.deh", nullptr, mode),
+                 "an edited patch does not read back");
+    fuzz::Expect(modPatchFiles::PatchDifferences(again) == expected,
+                 "an edited patch reads back to other tables than the edited ones");
+    t = asRead; // the next checks start from the tables as read
+}
+
 void ReadWith(Engine& engine, std::string_view bytes, modPatchFiles::ReadMode mode) {
     Program& program = engine.program;
     std::vector<modPatchFiles::PatchDiagnostic> diagnostics;
@@ -75,6 +146,7 @@ void ReadWith(Engine& engine, std::string_view bytes, modPatchFiles::ReadMode mo
     }
 
     const modPatchFiles::PatchInfoLines info{"doom2.wad", std::string("data.wad")};
+    SavesInPlace(engine, bytes, mode);
     const std::string written = modPatchFiles::PatchFileText(program, info);
     // An import that read what the open read writes the same and reads back the same.
     if (mode == modPatchFiles::ReadMode::Import && written == engine.lastWritten) return;
@@ -102,7 +174,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Engine& engine = TheEngine();
     engine.lastWritten.clear();
     const EngineTables& now = engine.program.defaultTables;
-    if (now.states.size() != engine.shipped.states.size() || now.things.size() != engine.shipped.things.size() ||
+    if (now.states.size() != engine.shipped.states.size() ||
+        now.things.size() != engine.shipped.things.size() ||
         now.sounds.size() != engine.shipped.sounds.size() ||
         now.spriteNames.size() != engine.shipped.spriteNames.size())
         engine.program.defaultTables = engine.shipped;

@@ -338,9 +338,12 @@ void Reader::openNamedBlock(Target table, std::optional<std::string_view> name,
 }
 
 PatchSource Reader::takeSource() {
-    source_.lacksHeader = !foundHeader_;
-    source_.lacksVersion = !foundVersion_;
-    source_.lacksFormat = !foundFormat_;
+    // Only an import reads as if they were there; an opened patch without them would
+    // mean something else with them.
+    source_.lacksHeader = importing() && !foundHeader_;
+    source_.lacksVersion = importing() && !foundVersion_;
+    source_.lacksFormat = importing() && !foundFormat_;
+    source_.versionsRead = versionsSeen();
     return std::move(source_);
 }
 

@@ -40,6 +40,8 @@ public:
         std::stable_sort(order_.begin(), order_.end(), [&](uint32_t a, uint32_t b) {
             return source.bindings[a].key < source.bindings[b].key;
         });
+        for (uint32_t l = 0; l < source.lines.size(); ++l)
+            if (source.lines[l].kind == LineKind::Version) lastVersion_ = l;
         for (size_t b = 0; b < source.blocks.size(); ++b) {
             const SourceBlock& block = source.blocks[b];
             blocksOf_[BlockKey(block.table, block.index, block.pointer)].push_back(static_cast<uint32_t>(b));
@@ -115,7 +117,9 @@ private:
     void addEntries(Target table, uint32_t index, bool pointer, const std::string& entries,
                     const std::string& header) {
         if (entries.empty()) return;
-        if (const auto* blocks = blocksOf(table, index, pointer)) {
+        // Entries before the version lines are passed over.
+        if (const auto* blocks = blocksOf(table, index, pointer);
+            blocks && source_.blocks[blocks->back()].header >= lastVersion_) {
             insertAfter(source_.blocks[blocks->back()].lastEntry, entries);
             return;
         }
@@ -162,7 +166,7 @@ private:
     void newBlock(Target table, uint32_t index, const std::string& block) {
         const auto key = std::pair(layoutRank(table), index);
         for (const SourceBlock& next : source_.blocks) {
-            if (std::pair(layoutRank(next.table), next.index) <= key) continue;
+            if (next.header < lastVersion_ || std::pair(layoutRank(next.table), next.index) <= key) continue;
             uint32_t at = next.header;
             while (at > 0 && source_.lines[at - 1].kind == LineKind::Comment) --at;
             const bool afterBlank = at == 0 || source_.lines[at - 1].kind == LineKind::Blank;
@@ -223,7 +227,8 @@ private:
     std::unordered_map<uint64_t, std::vector<uint32_t>> blocksOf_;
     std::vector<bool> removed_;
     std::vector<Splice> splices_;
-    std::string tail_; // new blocks, at the end of the file
+    std::string tail_;         // new blocks, at the end of the file
+    uint32_t lastVersion_ = 0; // the last version line
 };
 
 std::string_view NameAt(const std::vector<std::string>* names, size_t i) {
@@ -600,6 +605,15 @@ std::string SourceEditor::run(std::vector<int32_t>* sourceLines) {
     lumpNames(Target::SoundName, "[SOUNDS]", now_.soundNames, read_.soundNames, defaults_.soundNames);
     strings();
     infoLines();
+    // A Text block at the end may run to the end of the file and would take in what
+    // follows it, so new blocks go before it.
+    if (!tail_.empty() && !source_.lines.empty() && source_.lines.back().kind == LineKind::TextBlock) {
+        const uint32_t last = static_cast<uint32_t>(source_.lines.size() - 1);
+        const bool afterBlank = last == 0 || source_.lines[last - 1].kind == LineKind::Blank;
+        splices_.push_back({source_.lines[last].begin, source_.lines[last].begin,
+                            (afterBlank ? tail_.substr(end_.size()) : tail_) + end_});
+        tail_.clear();
+    }
 
     // Insertions at a place go before a replacement that starts there, in the order made.
     std::stable_sort(splices_.begin(), splices_.end(), [](const Splice& a, const Splice& b) {

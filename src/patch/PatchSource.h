@@ -87,6 +87,9 @@ struct PatchSource {
     bool extended = false; // read by an engine of the extended form
     // An import: the header and version lines it lacked are added at Save.
     bool lacksHeader = false, lacksVersion = false, lacksFormat = false;
+    // Both version lines were read (an import counts them as read). An opened patch
+    // without them has its entries passed over, and so a new one too.
+    bool versionsRead = true;
 
     // The values as read, against which Save finds what changed.
     EngineTables tables;
