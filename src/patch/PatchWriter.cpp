@@ -325,6 +325,10 @@ std::string ContinuedStringsValue(std::string_view value, size_t prefix, std::st
         pos = cut;
         room = kLine;
     }
+    // Woof and DSDA-Doom overrun their buffer by a byte, and may crash, when a continued
+    // value's length is a multiple of 8. A blank at the start of its last line, which
+    // they and the reader drop but count in that buffer, moves it off that size.
+    if (value.size() % 8 == 0) out += ' ';
     out.append(value.substr(pos));
     return out;
 }

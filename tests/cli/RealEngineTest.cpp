@@ -213,3 +213,41 @@ TEST(RealEngines, RefuseArgsTheActionDoesNotRead) {
         }
     }
 }
+
+// Engines cut a patch line at about 1 000 bytes; the writer continues a longer value on
+// further lines, in the editor's own layout and in a save that edits the patch. Woof
+// overran its buffer with a continued value of 3 000 characters, DSDA-Doom with one of 2 992.
+TEST(RealEngines, ApplyALongStringWholeInEitherLayout) {
+    using modPatchFiles::SaveLayout;
+    EngineRunner runner;
+    for (const auto& [layout, length] :
+         {std::pair{SaveLayout::Own, 3000}, {SaveLayout::Source, 3000}, {SaveLayout::Source, 2992}}) {
+        SCOPED_TRACE((layout == SaveLayout::Own ? "own layout, " : "edited in place, ") +
+                     std::to_string(length));
+        std::string text;
+        for (int word = 0; text.size() < static_cast<size_t>(length); ++word)
+            text += "word" + std::to_string(word) + " ";
+        text.resize(static_cast<size_t>(length));
+        while (text.back() == ' ') text.back() = 'x';
+        SilentUserInterface ui;
+        Program program(ui);
+        ASSERT_TRUE(LoadShippedEngine(program, "boom202.cfg"));
+        ASSERT_TRUE(modPatchFiles::ReadPatchBytes(program,
+                                                  "Patch File for DeHackEd v3.0\nDoom version = 21\n"
+                                                  "Patch format = 6\n# mine\n\n[STRINGS]\nQUITMSG = bye\n",
+                                                  "long.bex"));
+        const auto& keys = *program.engine.boomStrings;
+        size_t armor = 0;
+        while (armor < keys.size() && keys.keyAt(armor) != "GOTARMOR") ++armor;
+        program.patchTables.strings.at(armor).text = text;
+        const std::string saved =
+            modPatchFiles::SavedPatchBytes(program, {kEngineIwad, std::nullopt}, layout);
+        ASSERT_EQ(layout == SaveLayout::Source, saved.find("# mine") != std::string::npos);
+        const std::string path = runner.dir.write("long.bex", saved);
+        for (const EngineRun& run : {runner.Woof(path), runner.Dsda(path)}) {
+            EXPECT_TRUE(run.timed);
+            EXPECT_TRUE(run.complaints.empty()) << ::testing::PrintToString(run.complaints);
+            EXPECT_NE(std::string::npos, run.log.find("Assigned key GOTARMOR => '" + text + "'")) << run.log;
+        }
+    }
+}
