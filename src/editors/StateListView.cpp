@@ -22,7 +22,8 @@ class CellTextDelegate : public QStyledItemDelegate {
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
 
-    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override {
         QStyleOptionViewItem cell = option;
         initStyleOption(&cell, index);
         const QString text = cell.text;
@@ -32,12 +33,13 @@ public:
         style->drawControl(QStyle::CE_ItemViewItem, &cell, painter, widget);
         if (text.isEmpty()) return;
         const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, widget) + 1;
-        const QRect room = style->subElementRect(QStyle::SE_ItemViewItemText, &cell, widget)
-                               .adjusted(margin, 0, -margin, 0);
+        const QRect room =
+            style->subElementRect(QStyle::SE_ItemViewItemText, &cell, widget).adjusted(margin, 0, -margin, 0);
         if (room.width() <= 0) return;
         const QStaticText& laid = laidOut(text, room.width(), cell);
         const QSizeF size = laid.size();
-        const double x = cell.displayAlignment & Qt::AlignRight ? room.right() + 1 - size.width() : room.left();
+        const double x =
+            cell.displayAlignment & Qt::AlignRight ? room.right() + 1 - size.width() : room.left();
         const double y = room.top() + (room.height() - size.height()) / 2;
         const QPalette::ColorGroup group = !(cell.state & QStyle::State_Enabled) ? QPalette::Disabled
                                            : cell.state & QStyle::State_Active   ? QPalette::Normal
@@ -55,10 +57,10 @@ private:
     const QStaticText& laidOut(const QString& text, int width, const QStyleOptionViewItem& cell) const {
         // The font's whole key costs as much to build as the layout it saves.
         const QFont& font = cell.font;
-        const QString key = text + QChar(0) + QChar(static_cast<char16_t>(width)) +
-                            QChar(static_cast<char16_t>(font.pixelSize() > 0 ? font.pixelSize() : font.pointSize())) +
-                            QChar(static_cast<char16_t>(font.weight())) + QChar(font.italic() ? u'i' : u'n') +
-                            font.family();
+        const QString key =
+            text + QChar(0) + QChar(static_cast<char16_t>(width)) +
+            QChar(static_cast<char16_t>(font.pixelSize() > 0 ? font.pixelSize() : font.pointSize())) +
+            QChar(static_cast<char16_t>(font.weight())) + QChar(font.italic() ? u'i' : u'n') + font.family();
         if (const auto found = cache_.constFind(key); found != cache_.constEnd()) return *found;
         // A long session shows many texts: start again rather than grow without end.
         if (cache_.size() > 20000) cache_.clear();

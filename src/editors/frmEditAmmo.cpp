@@ -1,8 +1,8 @@
 #include "editors/frmEditAmmo.h"
 
 #include "editors/ClipboardKeys.h"
-#include "editors/SearchBox.h"
 #include "editors/EditorFields.h"
+#include "editors/SearchBox.h"
 #include "program/Program.h"
 #include "shell/Latin1.h"
 
@@ -28,6 +28,8 @@ frmEditAmmo::frmEditAmmo(Program& program, frmMain& main, EditorLinks& links)
     lstAmmo = new QListWidget(this);
     lstAmmo->setObjectName("lstAmmo");
     lstAmmo->setToolTip("Double-click an ammo type to rename it");
+    // Several can be chosen to copy and paste at once; the panel shows the current one.
+    lstAmmo->setSelectionMode(QAbstractItemView::ExtendedSelection);
     connect(lstAmmo, &QListWidget::currentRowChanged, this, [this](int row) {
         currentAmmo_ = row;
         updateForm();
@@ -52,10 +54,9 @@ frmEditAmmo::frmEditAmmo(Program& program, frmMain& main, EditorLinks& links)
     buildLayout();
     editors::AddListGoTo(this, program_, "ammo", nullptr, lstAmmo, 0);
     editors::AddCopyPaste(
-        this, program_, modPatchFiles::EntryKind::Ammo,
-        [this] { return currentAmmo_ >= 0 ? std::vector<int32_t>{currentAmmo_} : std::vector<int32_t>{}; },
+        this, program_, modPatchFiles::EntryKind::Ammo, [this] { return editors::SelectedRows(lstAmmo); },
         [this] {
-            stored(currentAmmo_);
+            for (const int32_t ammo : editors::SelectedRows(lstAmmo)) stored(ammo);
             updateForm();
         });
     loaded(lstAmmo);

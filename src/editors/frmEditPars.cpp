@@ -3,8 +3,8 @@
 #include "patch/PatchSource.h"
 
 #include "editors/ClipboardKeys.h"
-#include "editors/SearchBox.h"
 #include "editors/EditorFields.h"
+#include "editors/SearchBox.h"
 #include "patch/modPatchFiles.h"
 #include "program/Program.h"
 
@@ -51,7 +51,8 @@ frmEditPars::frmEditPars(Program& program, frmMain& main, EditorLinks& links)
     lvwPars->setHeaderLabels({"Episode", "Map", "Time"});
     lvwPars->setRootIsDecorated(false);
     lvwPars->setUniformRowHeights(true);
-    lvwPars->setSelectionMode(QAbstractItemView::SingleSelection);
+    // Several can be chosen to copy and paste at once; the fields show the current one.
+    lvwPars->setSelectionMode(QAbstractItemView::ExtendedSelection);
     lvwPars->setAllColumnsShowFocus(true);
     // A click, a key or code moving the selection only shows the par time.
     connect(lvwPars, &QTreeWidget::itemSelectionChanged, this, [this] {
@@ -87,17 +88,18 @@ frmEditPars::frmEditPars(Program& program, frmMain& main, EditorLinks& links)
     // Par times have no number of their own: the first listed is 1.
     editors::AddListGoTo(this, program_, "par time", nullptr, lvwPars, 1);
     editors::AddCopyPaste(
-        this, program_, modPatchFiles::EntryKind::Pars,
-        [this] { return selectedRow() >= 0 ? std::vector<int32_t>{selectedRow()} : std::vector<int32_t>{}; },
+        this, program_, modPatchFiles::EntryKind::Pars, [this] { return editors::SelectedRows(lvwPars); },
         [this] {
-            const int32_t row = selectedRow();
-            if (QTreeWidgetItem* item = lvwPars->topLevelItem(row)) {
-                const QStringList texts = RowTexts(program_.patch.parTimes[static_cast<size_t>(row)]);
-                for (int column = 0; column < texts.size(); ++column) item->setText(column, texts[column]);
+            for (const int32_t row : editors::SelectedRows(lvwPars)) {
+                if (QTreeWidgetItem* item = lvwPars->topLevelItem(row)) {
+                    const QStringList texts = RowTexts(program_.patch.parTimes[static_cast<size_t>(row)]);
+                    for (int column = 0; column < texts.size(); ++column)
+                        item->setText(column, texts[column]);
+                }
+                stored(row);
             }
             ShowSelectedPar();
             UpdateMapTitle();
-            stored(row);
         });
     loaded(lvwPars);
 }
@@ -143,8 +145,11 @@ void frmEditPars::buildLayout() {
 }
 
 int32_t frmEditPars::selectedRow() const {
-    const QList<QTreeWidgetItem*> selected = lvwPars->selectedItems();
-    return selected.isEmpty() ? -1 : lvwPars->indexOfTopLevelItem(selected.front());
+    // With several selected, the current one is shown and edited.
+    if (QTreeWidgetItem* current = lvwPars->currentItem(); current && current->isSelected())
+        return lvwPars->indexOfTopLevelItem(current);
+    const std::vector<int32_t> rows = editors::SelectedRows(lvwPars);
+    return rows.empty() ? -1 : rows.front();
 }
 
 void frmEditPars::SetParFieldsEnabled(bool enabled) {

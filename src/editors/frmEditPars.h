@@ -25,7 +25,7 @@ public:
     static QString TimeText(int32_t seconds);
     static QString PadLeft(const QString& text, QChar pad, int width);
 
-    // The selected row (its par time's index), -1 when none.
+    // The selected row (its par time's index; the current one of several), -1 when none.
     int32_t selectedRow() const;
 
 private:

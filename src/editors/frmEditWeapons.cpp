@@ -47,6 +47,8 @@ frmEditWeapons::frmEditWeapons(Program& program, frmMain& main, EditorLinks& lin
     lstWeapons = new QListWidget(this);
     lstWeapons->setObjectName("lstWeapons");
     lstWeapons->setToolTip("Double-click a weapon to rename it");
+    // Several can be chosen to copy and paste at once; the panel shows the current one.
+    lstWeapons->setSelectionMode(QAbstractItemView::ExtendedSelection);
     connect(lstWeapons, &QListWidget::currentRowChanged, this, [this](int row) {
         currentWeapon_ = row;
         updateForm();
@@ -83,11 +85,9 @@ frmEditWeapons::frmEditWeapons(Program& program, frmMain& main, EditorLinks& lin
     buildLayout();
     editors::AddCopyPaste(
         this, program_, modPatchFiles::EntryKind::Weapons,
+        [this] { return editors::SelectedRows(lstWeapons); },
         [this] {
-            return currentWeapon_ >= 0 ? std::vector<int32_t>{currentWeapon_} : std::vector<int32_t>{};
-        },
-        [this] {
-            stored(currentWeapon_);
+            for (const int32_t weapon : editors::SelectedRows(lstWeapons)) stored(weapon);
             updateForm();
         });
     loaded(lstWeapons);

@@ -42,7 +42,9 @@ frmSelectAction::frmSelectAction(Program& program, QWidget* parent)
     txtSearch = new SearchBox("txtSearch", this);
     // An action's number is its value, as the state list and the patch's pointers number it.
     const auto valueOf = [this](int row) -> int64_t {
-        return row >= 0 && static_cast<size_t>(row) < actions_.size() ? actions_[static_cast<size_t>(row)].value : -1;
+        return row >= 0 && static_cast<size_t>(row) < actions_.size()
+                   ? actions_[static_cast<size_t>(row)].value
+                   : -1;
     };
     txtSearch->narrows(lstActions, valueOf);
     editors::AddGoTo(this, program, "action", [this](int32_t value) {

@@ -117,8 +117,9 @@ inline void ClickListRow(QAbstractItemView* list, int row, Qt::KeyboardModifiers
 
 // Selects rows first..last of a list, as a shift-click does, with the focus in the list.
 inline void SelectRows(QAbstractItemView* list, int first, int last) {
-    list->selectionModel()->select(QItemSelection(list->model()->index(first, 0), list->model()->index(last, 0)),
-                                   QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    list->selectionModel()->select(
+        QItemSelection(list->model()->index(first, 0), list->model()->index(last, 0)),
+        QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     list->setFocus();
 }
 

@@ -167,7 +167,8 @@ TEST(Undo, ADuplicateAndAPasteAreEachOneStepThatOneUndoTakesBack) {
         Activate(world);
         for (const char* view : {"ViewThingEditor", "ViewStateEditor"}) world.trigger(view);
         // An earlier step of its own, so that one undo too many would show.
-        for (int32_t s = 444; s <= 446; ++s) world.program().patchTables.states[static_cast<size_t>(s)].duration = s;
+        for (int32_t s = 444; s <= 446; ++s)
+            world.program().patchTables.states[static_cast<size_t>(s)].duration = s;
         world.main().SetPatchChanged();
         world.main().sealStep();
         const EditedTables before = TablesNow(world);

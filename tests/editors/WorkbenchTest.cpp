@@ -2,12 +2,13 @@
 // state and thing editors, on the shipped Doom 1.9 and MBF21 tables.
 #include "EditorTesting.h"
 
+#include "core/FileIO.h"
 #include "editors/DuplicateDialog.h"
+#include "editors/StateListModel.h"
+#include "editors/StatePreview.h"
 #include "editors/StateTexts.h"
 #include "editors/frmEditAmmo.h"
 #include "editors/frmEditPars.h"
-#include "editors/StateListModel.h"
-#include "editors/StatePreview.h"
 #include "editors/frmEditSounds.h"
 #include "editors/frmEditStates.h"
 #include "editors/frmEditStrings.h"
@@ -18,7 +19,6 @@
 #include "editors/frmSelectState.h"
 #include "engine/StateChain.h"
 #include "patch/PatchClipboard.h"
-#include "core/FileIO.h"
 #include "shell/PictureBox.h"
 #include "shell/frmReadReport.h"
 
@@ -468,7 +468,8 @@ TEST(StatePreview, TheSpriteStaysInTheMiddleOfThePreviewWhenTheFilterChanges) {
         EXPECT_EQ(state, editor.preview().shownState());
         ASSERT_FALSE(picture->picture().isNull());
         const QRect drawn(picture->picturePosition(), picture->picture().size());
-        EXPECT_LE(std::abs(drawn.center().x() - picture->width() / 2), 1) << drawn.x() << " in " << picture->width();
+        EXPECT_LE(std::abs(drawn.center().x() - picture->width() / 2), 1)
+            << drawn.x() << " in " << picture->width();
         EXPECT_LE(std::abs(drawn.center().y() - picture->height() / 2), 1);
     };
     editor.selectSingleState(2, -1, -1); // a fist, "WeaponReady, 1 tics"
@@ -555,6 +556,58 @@ TEST(Clipboard, StatesCopiedWithCtrlCPasteOntoAsManyOthersWithCtrlV) {
     QTest::keyClick(list, Qt::Key_V, Qt::ControlModifier);
     world.ui.verify();
     EXPECT_EQ(before, t);
+}
+
+TEST(Clipboard, SeveralWeaponsAmmoAndParTimesCopyAndPasteAtOnce) {
+    ShellWorld world(true);
+    StartWithNewPatch(world, kBoomRow);
+    Program& p = world.program();
+    p.patch.parTimes = {{1, 1, 30}, {1, 2, 75}, {1, 3, 120}, {2, 1, 90}};
+    p.patch.parCount = 4;
+    world.app->parEditor()->fillStaticData();
+    for (const char* view : {"ViewWeaponEditor", "ViewAmmoEditor", "ViewParEditor"}) world.trigger(view);
+    world.main().activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&world.main()));
+    EngineTables& t = p.patchTables;
+    t.weapons[1].bobbingFrame = 100;
+    t.weapons[2].bobbingFrame = 101;
+    t.ammo[0].maxAmmo = 7;
+    t.ammo[1].maxAmmo = 8;
+    struct Case {
+        QWidget* editor;
+        const char* list;
+        int from, onto; // two rows each
+        std::function<int32_t(int row)> value;
+    };
+    const std::vector<Case> cases{
+        {world.app->weaponEditor(), "lstWeapons", 1, 5,
+         [&t](int w) { return t.weapons[size_t(w)].bobbingFrame; }},
+        {world.app->ammoEditor(), "lstAmmo", 0, 2, [&t](int a) { return t.ammo[size_t(a)].maxAmmo; }},
+        {world.app->parEditor(), "lvwPars", 0, 2,
+         [&p](int r) { return p.patch.parTimes[size_t(r)].seconds; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.list);
+        auto* list = Find<QAbstractItemView>(c.editor, c.list);
+        // Chosen as the user chooses two: a click and a Ctrl+click.
+        const auto choose = [list](int first) {
+            ClickListRow(list, first);
+            ClickListRow(list, first + 1, Qt::ControlModifier);
+            ASSERT_EQ(2, list->selectionModel()->selectedRows().size());
+        };
+        choose(c.from);
+        QTest::keyClick(list, Qt::Key_C, Qt::ControlModifier);
+        choose(c.onto);
+        QTest::keyClick(list, Qt::Key_V, Qt::ControlModifier);
+        EXPECT_EQ(c.value(c.from), c.value(c.onto));
+        EXPECT_EQ(c.value(c.from + 1), c.value(c.onto + 1));
+        EXPECT_NE(c.value(c.onto), c.value(c.onto + 1));
+    }
+    EXPECT_TRUE(world.ui.allUsed());
+    EXPECT_TRUE(SaveEnabled(world));
+    // The par list shows the pasted times.
+    auto* pars = Find<QTreeWidget>(world.app->parEditor(), "lvwPars");
+    EXPECT_EQ(pars->topLevelItem(1)->text(2), pars->topLevelItem(3)->text(2));
 }
 
 } // namespace

@@ -180,14 +180,16 @@ TEST(PatchClipboard, APastedRunsJumpToAStateOfTheRunGoesToItsCopy) {
     t.stateActions[1203] = kAJumpIfHealthBelow;
     t.states[1203].args1 = 444;
     const int32_t copied[] = {1200, 1201, 1202}, onto[] = {1300, 1301, 1302};
-    ASSERT_TRUE(PasteEntries(l.program, EntryKind::States, onto, EntriesText(l.program, EntryKind::States, copied))
-                    .stored);
+    ASSERT_TRUE(
+        PasteEntries(l.program, EntryKind::States, onto, EntriesText(l.program, EntryKind::States, copied))
+            .stored);
     EXPECT_EQ(kAJumpIfHealthBelow, t.stateActions[1300]);
     EXPECT_EQ(1302, t.states[1300].args1);
     EXPECT_EQ(1301, t.states[1300].nextFrame);
     const int32_t outside[] = {1203}, one[] = {1303};
-    ASSERT_TRUE(PasteEntries(l.program, EntryKind::States, one, EntriesText(l.program, EntryKind::States, outside))
-                    .stored);
+    ASSERT_TRUE(
+        PasteEntries(l.program, EntryKind::States, one, EntriesText(l.program, EntryKind::States, outside))
+            .stored);
     EXPECT_EQ(444, t.states[1303].args1);
 }
 
