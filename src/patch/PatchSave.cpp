@@ -119,9 +119,59 @@ private:
             insertAfter(source_.blocks[blocks->back()].lastEntry, entries);
             return;
         }
+        std::string block;
+        addLine(block, header);
+        newBlock(table, index, block + entries);
+    }
+    // The place of a table's blocks in the editor's own layout.
+    static int layoutRank(Target table) {
+        switch (table) {
+        case Target::Thing:
+            return 0;
+        case Target::State:
+            return 1;
+        case Target::Sound:
+            return 2;
+        case Target::Sprite:
+            return 3;
+        case Target::SoundName:
+            return 4;
+        case Target::Action:
+            return 5;
+        case Target::Weapon:
+            return 6;
+        case Target::Ammo:
+            return 7;
+        case Target::Cheat:
+            return 8;
+        case Target::Misc:
+            return 9;
+        case Target::Par:
+            return 10;
+        case Target::String:
+            return 11;
+        case Target::Info:
+            break;
+        }
+        return 12;
+    }
+    // A new block (its lines, each with its line end) goes before the first block that
+    // the editor's own layout puts after it, with the comments right above that block;
+    // after every block when there is none. A block header ends the block before it, so
+    // either place keeps what every other line means.
+    void newBlock(Target table, uint32_t index, const std::string& block) {
+        const auto key = std::pair(layoutRank(table), index);
+        for (const SourceBlock& next : source_.blocks) {
+            if (std::pair(layoutRank(next.table), next.index) <= key) continue;
+            uint32_t at = next.header;
+            while (at > 0 && source_.lines[at - 1].kind == LineKind::Comment) --at;
+            const bool afterBlank = at == 0 || source_.lines[at - 1].kind == LineKind::Blank;
+            splices_.push_back(
+                {source_.lines[at].begin, source_.lines[at].begin, (afterBlank ? "" : end_) + block + end_});
+            return;
+        }
         tail_ += end_;
-        addLine(tail_, header);
-        tail_ += entries;
+        tail_ += block;
     }
     // Whether a block holds nothing but its header, comments and blank lines once the
     // removals are made.
@@ -232,8 +282,9 @@ void SourceEditor::records(Target table, const char* word, int numberOffset,
                 if (open == std::string_view::npos) rewritten += ' ';
                 replace(b, rewritten + "(" + std::string(name) + ")");
             } else if (entries.empty() && !restored) {
-                tail_ += end_;
-                addLine(tail_, header);
+                std::string block;
+                addLine(block, header);
+                newBlock(table, index, block);
             }
         }
         addEntries(table, index, false, entries, header);
@@ -258,7 +309,6 @@ std::optional<std::string> SourceEditor::actionValue(size_t frame, bool pointer)
 void SourceEditor::actions() {
     const size_t count = std::min(now_.stateActions.size(), defaults_.stateActions.size());
     std::string section;
-    std::string pointerBlocks;
     for (size_t i = 0; i < count; ++i) {
         const int32_t v = now_.stateActions[i];
         if (v == (i < read_.stateActions.size() ? read_.stateActions : defaults_.stateActions)[i]) continue;
@@ -294,12 +344,12 @@ void SourceEditor::actions() {
         for (size_t k = 0; k < engine_.codePointerStates.size(); ++k)
             if (engine_.codePointerStates[k] == static_cast<int32_t>(i)) pointer = k;
         if (!text || pointer == engine_.codePointerStates.size()) continue;
-        pointerBlocks += end_;
-        addLine(pointerBlocks, "Pointer " + std::to_string(pointer) + " (Frame " + std::to_string(i) + ")");
-        addLine(pointerBlocks, "Codep Frame = " + *text);
+        std::string block;
+        addLine(block, "Pointer " + std::to_string(pointer) + " (Frame " + std::to_string(i) + ")");
+        addLine(block, "Codep Frame = " + *text);
+        newBlock(Target::Action, index, block);
     }
     addEntries(Target::Action, kSection, false, section, "[CODEPTR]");
-    tail_ += pointerBlocks;
     dropEmptiedBlocks(Target::Action, kSection);
 }
 
@@ -372,9 +422,7 @@ void SourceEditor::strings() {
             const std::string& key = engine_.boomStrings->keyAt(i);
             addLine(section, key + " = " + stringValue(i, key.size() + 3));
         } else {
-            tail_ += end_;
-            tail_ += textBlock(defaults_.strings[i].text, now[i].text);
-            tail_ += end_;
+            newBlock(Target::String, index, textBlock(defaults_.strings[i].text, now[i].text) + end_);
         }
     }
     addEntries(Target::String, kSection, false, section, "[STRINGS]");

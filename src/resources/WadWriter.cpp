@@ -4,21 +4,37 @@
 #include "core/FileIO.h"
 #include "core/modUtil.h"
 
+#include <cstring>
 #include <limits>
 
 namespace wadfile {
 namespace {
 
+// The WAD being written: its bytes are the source's until the first splice, which
+// builds them in one pass instead of copying the source and then moving its tail; later
+// splices (a directory entry added) work in place.
 struct Layout {
-    std::string bytes;
+    std::string_view source;
     WadImage image;
+    std::string bytes;
+    bool built = false;
+    std::string_view current() const { return built ? std::string_view(bytes) : source; }
 };
 
 // Replaces bytes [from, to) with `data`; every offset at or past `to` moves with the
 // bytes after it.
 void Splice(Layout& w, int64_t from, int64_t to, std::string_view data) {
     const int64_t delta = static_cast<int64_t>(data.size()) - (to - from);
-    w.bytes.replace(static_cast<size_t>(from), static_cast<size_t>(to - from), data);
+    if (w.built) {
+        w.bytes.replace(static_cast<size_t>(from), static_cast<size_t>(to - from), data);
+    } else {
+        // Room for a directory entry more, which appending adds after the data.
+        w.bytes.reserve(w.source.size() + data.size() + kEntrySize);
+        w.bytes.append(w.source.substr(0, static_cast<size_t>(from)));
+        w.bytes.append(data);
+        w.bytes.append(w.source.substr(static_cast<size_t>(to)));
+        w.built = true;
+    }
     const auto moved = [&](int32_t offset) {
         return offset >= to ? static_cast<int32_t>(offset + delta) : offset;
     };
@@ -28,6 +44,7 @@ void Splice(Layout& w, int64_t from, int64_t to, std::string_view data) {
 
 // Writes the header's count and directory offset and every entry back into the bytes.
 std::string Finish(Layout& w) {
+    if (!w.built) w.bytes = std::string(w.source);
     ByteWriter head;
     head.i32(static_cast<int32_t>(w.image.lumps.size()));
     head.i32(w.image.header.directoryOffset);
@@ -51,7 +68,7 @@ bool Overlap(int64_t a, int64_t aEnd, int64_t b, int64_t bEnd) {
 // Where new data goes in: just before the directory, which then moves past it.
 std::optional<int64_t> InsertionPoint(Layout& w) {
     WadHeader& h = w.image.header;
-    if (h.count == 0) h.directoryOffset = static_cast<int32_t>(w.bytes.size());
+    if (h.count == 0) h.directoryOffset = static_cast<int32_t>(w.current().size());
     if (h.directoryOffset < kHeaderSize) return std::nullopt;
     return h.directoryOffset;
 }
@@ -90,7 +107,7 @@ std::optional<std::string> ReplaceLump(std::string_view wad, int32_t lump, std::
     if (!image || lump < 0 || lump >= image->header.count || !FitsOffsets(wad, data) ||
         !OthersClearOfRewrites(*image, lump))
         return std::nullopt;
-    Layout w{std::string(wad), std::move(*image)};
+    Layout w{wad, std::move(*image), {}, false};
     const LumpEntry target = w.image.lumps[static_cast<size_t>(lump)];
     int64_t from = target.offset, to = int64_t{target.offset} + target.size;
     const int64_t dir = w.image.header.directoryOffset;
@@ -119,7 +136,7 @@ std::optional<std::string> ReplaceLump(std::string_view wad, int32_t lump, std::
 std::optional<std::string> AppendLump(std::string_view wad, std::string_view name, std::string_view data) {
     auto image = ParseWad(wad);
     if (!image || !FitsOffsets(wad, data) || !OthersClearOfRewrites(*image, -1)) return std::nullopt;
-    Layout w{std::string(wad), std::move(*image)};
+    Layout w{wad, std::move(*image), {}, false};
     const auto at = InsertionPoint(w);
     if (!at) return std::nullopt;
     Splice(w, *at, *at, data);
@@ -142,11 +159,18 @@ std::string EmptyWad() {
 }
 
 FileStamp StampOf(std::string_view bytes) {
-    uint64_t hash = 14695981039346656037ull; // FNV-1a
-    for (const char c : bytes) {
-        hash ^= static_cast<uint8_t>(c);
-        hash *= 1099511628211ull;
+    // FNV-1a over eight bytes at a time, with the high bits folded back in: an IWAD is
+    // stamped at every open and save, and byte by byte that took most of the time.
+    constexpr uint64_t kPrime = 1099511628211ull;
+    uint64_t hash = 14695981039346656037ull;
+    size_t i = 0;
+    for (; i + 8 <= bytes.size(); i += 8) {
+        uint64_t word = 0;
+        std::memcpy(&word, bytes.data() + i, 8);
+        hash = (hash ^ word) * kPrime;
+        hash ^= hash >> 32;
     }
+    for (; i < bytes.size(); ++i) hash = (hash ^ static_cast<uint8_t>(bytes[i])) * kPrime;
     return {bytes.size(), hash};
 }
 

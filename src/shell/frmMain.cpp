@@ -5,6 +5,7 @@
 #include "core/modUtil.h"
 #include "engine/TableFile.h"
 #include "engine/modTables.h"
+#include "patch/PatchSource.h"
 #include "patch/modPatchFiles.h"
 #include "program/PatchSources.h"
 #include "program/Program.h"
@@ -722,8 +723,10 @@ void frmMain::showReadReport(const std::string& path,
         if (readReport_) readReport_->hide();
         return;
     }
-    if (!readReport_) readReport_ = new frmReadReport(this);
-    readReport_->showReport(path, diagnostics);
+    // The report's line numbers are those of the file as read.
+    reportWindow()->showReport(path, diagnostics,
+                               program_.patch.source ? std::string_view(program_.patch.source->bytes)
+                                                     : std::string_view());
 }
 
 bool frmMain::acceptLeftOutTexts(modPatchFiles::SaveLayout layout, bool& complete) {

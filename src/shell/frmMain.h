@@ -189,6 +189,8 @@ private:
     void finishSave(const std::string& path, bool complete);
     void showReadReport(const std::string& path,
                         const std::vector<modPatchFiles::PatchDiagnostic>& diagnostics);
+    // The report window, made on first use; an entry chosen there comes up in its editor.
+    frmReadReport* reportWindow();
     QMdiSubWindow* frameOf(QWidget* editor) const;
     size_t slotOf(const QMdiSubWindow* frame) const;
     // After the current editor closed, the one on top of the others takes its place.

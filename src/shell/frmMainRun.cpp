@@ -30,12 +30,17 @@ void frmMain::createRunMenu() {
     menuBar()->addMenu(runCommands_->menu());
     runCommands_->showReport = [this](const std::string& path, const std::vector<std::string>& lines,
                                       const std::vector<std::optional<patchsource::LineEntry>>& entries) {
-        if (!readReport_) readReport_ = new frmReadReport(this);
-        readReport_->entryChosen = [this](const patchsource::LineEntry& entry) {
-            if (!hooks.showEntry) return;
-            const auto [table, index] = TableEntryOf(entry);
-            hooks.showEntry(table, index);
-        };
-        readReport_->showEngineReport(path, lines, entries);
+        reportWindow()->showEngineReport(path, lines, entries);
     };
+}
+
+frmReadReport* frmMain::reportWindow() {
+    if (readReport_) return readReport_;
+    readReport_ = new frmReadReport(this);
+    readReport_->entryChosen = [this](const patchsource::LineEntry& entry) {
+        if (!hooks.showEntry) return;
+        const auto [table, index] = TableEntryOf(entry);
+        hooks.showEntry(table, index);
+    };
+    return readReport_;
 }

@@ -103,11 +103,13 @@ void frmReadReport::showEngineReport(const std::string& path, const std::vector<
 }
 
 void frmReadReport::showReport(const std::string& path,
-                               const std::vector<modPatchFiles::PatchDiagnostic>& diagnostics) {
+                               const std::vector<modPatchFiles::PatchDiagnostic>& diagnostics,
+                               std::string_view patch) {
     const auto passedOver =
         std::count_if(diagnostics.begin(), diagnostics.end(), [](const auto& d) { return d.passedOver; });
     const bool remarks = static_cast<size_t>(passedOver) < diagnostics.size();
     entries_.clear();
+    for (const auto& d : diagnostics) entries_.push_back(patchsource::EntryAtLine(patch, d.line));
     setWindowTitle("Passed-over entries");
     const bool one = passedOver == 1;
     lblReport->setText(latin1::toQt(

@@ -9,6 +9,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 class QLabel;
@@ -20,8 +21,10 @@ class frmReadReport : public QDialog {
 public:
     explicit frmReadReport(QWidget* parent = nullptr);
 
-    // Fills the window for the read of `path` and shows it (not modal).
-    void showReport(const std::string& path, const std::vector<modPatchFiles::PatchDiagnostic>& diagnostics);
+    // Fills the window for the read of `path`, whose bytes are `patch`, and shows it (not
+    // modal).
+    void showReport(const std::string& path, const std::vector<modPatchFiles::PatchDiagnostic>& diagnostics,
+                    std::string_view patch);
     // Fills the window with what the engines said about the patch `path` and shows it;
     // `entries` holds, per line, the entry the complaint is about, if any.
     void showEngineReport(const std::string& path, const std::vector<std::string>& lines,
@@ -29,7 +32,7 @@ public:
     // "line N: reason" per diagnostic, one a line.
     static std::string ReportText(const std::vector<modPatchFiles::PatchDiagnostic>& diagnostics);
 
-    // A click on a complaint, or Enter on it, chose the entry it is about.
+    // A click on a line of the report, or Enter on it, chose the entry it is about.
     std::function<void(const patchsource::LineEntry& entry)> entryChosen;
 
 protected:

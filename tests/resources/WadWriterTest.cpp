@@ -170,6 +170,18 @@ TEST(WadWriter, WritingRefusesAWadChangedOnDiskAndKeepsABackup) {
               wadfile::WadWrite::NotAWad);
 }
 
+TEST(WadWriter, AStampTellsAChangeOfTheSameSizeApart) {
+    const std::string wad = WadBuilder().lump("DEHACKED", kOld).lump("MAP01").bytes();
+    const wadfile::FileStamp stamp = wadfile::StampOf(wad);
+    // In the first word, inside one further on, and among the bytes after the last whole word.
+    for (const size_t at : {size_t{0}, size_t{21}, wad.size() - 1}) {
+        std::string changed = wad;
+        changed[at] = static_cast<char>(changed[at] ^ 0x40);
+        EXPECT_NE(stamp, wadfile::StampOf(changed)) << "byte " << at;
+    }
+    EXPECT_EQ(stamp, wadfile::StampOf(std::string(wad)));
+}
+
 TEST(WadWriter, AFailedWriteLeavesTheWadIntact) {
     namespace fs = std::filesystem;
     // The super-user writes into read-only folders, so that case needs another user.

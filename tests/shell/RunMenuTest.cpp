@@ -189,11 +189,29 @@ TEST(RunMenu, ChoosingAComplaintShowsItsEntryInItsEditor) {
     world.writeSettings({world.iwadPath + ";Test IWAD"}, 0);
     ASSERT_TRUE(world.start());
     const std::string patch = world.writePatch(
-        "mod.deh", kHeader + "\r\nThing 3\r\nHit points = 7\r\n\r\nFrame 3\r\nDuration = 4\r\n");
+        "mod.deh", kHeader + "\r\nThing 3\r\nHit points = 7\r\nBogus = 1\r\n\r\nFrame 3\r\nDuration = 4\r\n");
     world.files().answer(patch);
     world.answerNewFile(0, 0);
     world.trigger("FileOpen");
     ASSERT_TRUE(world.main().patchLoaded);
+    auto* states = static_cast<frmEditStates*>(world.main().editorWindow(EditorSlot::States));
+    auto* things = static_cast<frmEditThings*>(world.main().editorWindow(EditorSlot::Things));
+    frmReadReport* report = world.main().readReport();
+    ASSERT_TRUE(report && report->isVisible());
+    auto* text = report->findChild<QPlainTextEdit*>("txtReport");
+    const auto lineWith = [&](const char* word) {
+        const QTextBlock block = text->document()->find(word).block();
+        EXPECT_TRUE(block.isValid()) << word << " in " << text->toPlainText().toStdString();
+        return QTextCursor(block);
+    };
+    // The line the read passed over belongs to the thing.
+    ASSERT_EQ("line 7: unknown key \"BOGUS\"\n", text->toPlainText().toStdString());
+    text->setTextCursor(lineWith("BOGUS"));
+    QTest::keyClick(text, Qt::Key_Return);
+    EXPECT_TRUE(things->isVisible());
+    EXPECT_EQ(2, things->currentThing());
+    things->findChild<QComboBox*>("cmbThingNames")->setCurrentIndex(0);
+    ASSERT_EQ(0, things->currentThing());
     // Complains about the lines of its patch file that hold these words.
     StandIn(world.dir, "chocolate-doom",
             "for a; do [ \"$prev\" = -deh ] && deh=$a; prev=$a; done\n"
@@ -203,25 +221,16 @@ TEST(RunMenu, ChoosingAComplaintShowsItsEntryInItsEditor) {
     for (const char* quiet : {"woof", "dsda-doom"}) StandIn(world.dir, quiet, "echo 'timed 5 gametics'");
     const ScopedVariable path("PATH", world.dir.file("bin") + ":/usr/bin:/bin");
     world.trigger("RunCheckEngines");
-    frmReadReport* report = world.main().readReport();
-    ASSERT_TRUE(report && report->isVisible());
-    auto* text = report->findChild<QPlainTextEdit*>("txtReport");
+    ASSERT_TRUE(report->isVisible());
     // The engines read the patch with the info lines Save adds; the lines told are the file's.
-    ASSERT_EQ(std::string::npos, Lines(modPatchFiles::SavedPatchBytes(world.program()))[8].find("Duration"))
+    ASSERT_EQ(std::string::npos, Lines(modPatchFiles::SavedPatchBytes(world.program()))[9].find("Duration"))
         << "Save adds lines";
     EXPECT_EQ("woof: no complaints\n"
               "dsda-doom: no complaints\n"
-              "chocolate-doom: line 9: warning: bad Duration\n"
+              "chocolate-doom: line 10: warning: bad Duration\n"
               "chocolate-doom: line 6: warning: bad Hit points\n"
               "chocolate-doom: line 3: warning: bad Patch format\n",
               text->toPlainText().toStdString());
-    const auto lineWith = [&](const char* word) {
-        const QTextBlock block = text->document()->find(word).block();
-        EXPECT_TRUE(block.isValid()) << word << " in " << text->toPlainText().toStdString();
-        return QTextCursor(block);
-    };
-    auto* states = static_cast<frmEditStates*>(world.main().editorWindow(EditorSlot::States));
-    auto* things = static_cast<frmEditThings*>(world.main().editorWindow(EditorSlot::Things));
 
     // Enter on the complaint about the frame's duration.
     text->setTextCursor(lineWith("bad Duration"));
