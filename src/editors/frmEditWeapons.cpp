@@ -135,9 +135,12 @@ void frmEditWeapons::buildLayout() {
     right->addLayout(buttons);
     right_ = right;
 
+    // The search box heads the list it narrows.
+    auto* left = new QVBoxLayout;
+    left->addWidget(txtSearch);
+    left->addWidget(lstWeapons, 1);
     auto* root = new QHBoxLayout(this);
-    root->addWidget(txtSearch);
-    root->addWidget(lstWeapons, 1);
+    root->addLayout(left, 1);
     root->addLayout(right);
 
     QWidget* previous = lstWeapons;

@@ -5,6 +5,7 @@
 #include "shell/PictureWindow.h"
 
 #include <QFontMetrics>
+#include <QFontMetricsF>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
@@ -81,12 +82,14 @@ constexpr int kCreditsTop = 96, kCreditsBottom = picturewindow::kInnerHeight;
 } // namespace
 
 int frmAbout::creditRows() const {
-    const int rowHeight = std::max(1, QFontMetrics(font()).height());
+    const int rowHeight = std::max(1, QFontMetrics(font(), this).height());
     return std::clamp((kCreditsBottom - kCreditsTop) / rowHeight, 1, kSlotCount);
 }
 
 int frmAbout::creditWidth(const CreditSlot& s) const {
-    return std::min(QFontMetrics(font()).horizontalAdvance(latin1::toQt(s.text)), picturewindow::kInnerWidth);
+    // Rounded up: a width rounded down has the painter cut the last letters off.
+    const double advance = QFontMetricsF(font(), this).horizontalAdvance(latin1::toQt(s.text));
+    return std::min(static_cast<int>(std::ceil(advance)), picturewindow::kInnerWidth);
 }
 
 QRect frmAbout::creditRect(int slot) const {
@@ -94,7 +97,7 @@ QRect frmAbout::creditRect(int slot) const {
     const CreditSlot& s = creditSlots_.at(static_cast<size_t>(slot));
     return QRect(picturewindow::kBorder + static_cast<int>(std::lrint(s.x)),
                  picturewindow::kBorder + static_cast<int>(std::lrint(s.y)), creditWidth(s),
-                 QFontMetrics(font()).height());
+                 QFontMetrics(font(), this).height());
 }
 
 void frmAbout::RespawnCredit(int slot) {
@@ -103,11 +106,11 @@ void frmAbout::RespawnCredit(int slot) {
     s.text = credits()[static_cast<size_t>(std::floor(r1 * kCreditCount))];
     s.speed = static_cast<float>(2 * r2 + 1);
     s.x = 0;
-    s.y = static_cast<float>(kCreditsTop + slot * std::max(1, QFontMetrics(font()).height()));
+    s.y = static_cast<float>(kCreditsTop + slot * std::max(1, QFontMetrics(font(), this).height()));
 }
 
 void frmAbout::layOutCredits() {
-    const int rowHeight = std::max(1, QFontMetrics(font()).height());
+    const int rowHeight = std::max(1, QFontMetrics(font(), this).height());
     for (int slot = 0; slot < kSlotCount; ++slot) {
         CreditSlot& s = creditSlot(slot);
         s.y = static_cast<float>(kCreditsTop + slot * rowHeight);
@@ -172,7 +175,7 @@ void frmAbout::paintEvent(QPaintEvent*) {
     painter.setClipRect(picturewindow::InnerRect());
     painter.setFont(font());
     painter.setPen(Qt::white);
-    const QFontMetrics metrics(font());
+    const QFontMetrics metrics(font(), this);
     for (int slot = 0; slot < creditRows(); ++slot) {
         const QRect place = creditRect(slot);
         const QString text = metrics.elidedText(latin1::toQt(creditSlots_[static_cast<size_t>(slot)].text),

@@ -735,8 +735,8 @@ bool frmMain::acceptLeftOutTexts(modPatchFiles::SaveLayout layout, bool& complet
     if (complete) return true;
     std::string list;
     for (const std::string& entry : leftOut) list += "\n" + entry;
-    return program_.ui->message("These texts cannot be written to the [STRINGS] section as they are:\n" + list +
-                                    "\n\nSave the patch without them?",
+    return program_.ui->message("These texts cannot be written to the [STRINGS] section as they are:\n" +
+                                    list + "\n\nSave the patch without them?",
                                 Icon::Question, Buttons::YesNo) == Answer::Yes;
 }
 

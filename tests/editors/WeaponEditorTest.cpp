@@ -133,6 +133,18 @@ TEST(WeaponEditor, ControlsByNameKindAndText) {
     EXPECT_EQ("PISGA", LabelText(world, "lblShootStateS"));
 }
 
+TEST(WeaponEditor, TheSearchBoxHeadsTheWeaponList) {
+    ShellWorld world(true);
+    StartWithNewPatch(world, kDoomRow);
+    world.trigger("ViewWeaponEditor");
+    QWidget* search = Find<QLineEdit>(&Editor(world), "txtSearch");
+    const QRect box(search->mapTo(&Editor(world), QPoint()), search->size());
+    const QRect list(Weapons(world)->mapTo(&Editor(world), QPoint()), Weapons(world)->size());
+    EXPECT_LT(box.bottom(), list.top());
+    EXPECT_EQ(list.left(), box.left());
+    EXPECT_EQ(list.width(), box.width());
+}
+
 TEST(WeaponEditor, TheAmmoTypeStoresOnlyWhatTheUserChooses) {
     for (const int row : {kDoomRow, kBoomRow, kMbfRow}) {
         SCOPED_TRACE(row);

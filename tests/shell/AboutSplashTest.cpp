@@ -82,12 +82,18 @@ TEST_F(PictureWindowTest, OnlyTheAboutWindowLogsItsCreation) {
     EXPECT_EQ(std::string::npos, text.find("frmSplash"));
 }
 
-// Every line drawn lies wholly inside the inner area, on a row no other line shares.
+// Every line drawn lies wholly inside the inner area, on a row no other line shares,
+// with room for all of its text where the window has it.
 void ExpectCreditsInsideAndApart(const frmAbout& about) {
     const QRect inner = picturewindow::InnerRect();
+    const QFontMetrics metrics(about.font(), &about);
     ASSERT_GE(about.creditRows(), 1);
     for (int i = 0; i < about.creditRows(); ++i) {
         const QRect line = about.creditRect(i);
+        const QString text = QString::fromLatin1(about.creditSlots()[static_cast<size_t>(i)].text);
+        if (metrics.horizontalAdvance(text) < inner.width()) { // a longer one is cut, as it must be
+            EXPECT_EQ(text, metrics.elidedText(text, Qt::ElideRight, line.width())) << "slot " << i;
+        }
         EXPECT_TRUE(inner.contains(line)) << "slot " << i << " at " << line.x() << "," << line.y() << " "
                                           << line.width() << "x" << line.height();
         for (int j = i + 1; j < about.creditRows(); ++j)
@@ -214,10 +220,7 @@ TEST_F(PictureWindowTest, AModalShowingReturnsOnAClickAndTheNextContinuesWhereIt
     const int64_t steps = about.frameCount() - frames;
     for (size_t i = 0; i < static_cast<size_t>(about.creditRows()); ++i) {
         const auto& now = about.creditSlots()[i];
-        if (before[i].x + static_cast<float>(steps) * before[i].speed +
-                static_cast<float>(about.creditRect(static_cast<int>(i)).width()) >
-            384)
-            continue; // started over
+        if (now.x < before[i].x) continue; // started over at the left
         EXPECT_EQ(before[i].text, now.text);
         EXPECT_FLOAT_EQ(before[i].x + static_cast<float>(steps) * before[i].speed, now.x);
     }

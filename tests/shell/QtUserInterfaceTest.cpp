@@ -44,7 +44,8 @@ TEST(QtUserInterface, SaveDiscardCancelShowsThoseButtonsAndAnswersForEach) {
         const char* click;
         Answer answer;
     };
-    for (const Case& c : {Case{"Save", Answer::Yes}, Case{"Discard", Answer::No}, Case{"Cancel", Answer::Cancel}}) {
+    for (const Case& c :
+         {Case{"Save", Answer::Yes}, Case{"Discard", Answer::No}, Case{"Cancel", Answer::Cancel}}) {
         SCOPED_TRACE(c.click);
         Shown shown;
         EXPECT_EQ(c.answer, ClickInBox(Buttons::SaveDiscardCancel, c.click, shown));

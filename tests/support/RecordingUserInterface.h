@@ -14,7 +14,8 @@ struct RecordingUserInterface : UserInterface {
     Answer message(const std::string& text, Icon icon, Buttons buttons) override {
         messages.push_back(text);
         icons.push_back(icon);
-        return buttons == Buttons::YesNo || buttons == Buttons::YesNoCancel || buttons == Buttons::SaveDiscardCancel
+        return buttons == Buttons::YesNo || buttons == Buttons::YesNoCancel ||
+                       buttons == Buttons::SaveDiscardCancel
                    ? Answer::Yes
                    : Answer::OK;
     }
