@@ -23,6 +23,9 @@ set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_INSTALL_PREFIX /usr)
 set(CPACK_SET_DESTDIR ON)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# Qt loads its display plugins at run time, so no library names them; Debian ships them
+# apart and only recommends them, and without them the editor cannot open a window.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "freedoom | game-data-packager")
 set(CPACK_DEBIAN_PACKAGE_SUGGESTS "woof-doom, dsda-doom, chocolate-doom, crispy-doom")
 set(CPACK_STRIP_FILES ON)

@@ -25,7 +25,7 @@ done
 
 depends=$(dpkg-deb -f "$deb" Depends)
 echo "depends: $depends"
-for d in libqt6widgets6 libsdl2-2.0-0 libzip4 libc6; do
+for d in libqt6widgets6 qt6-qpa-plugins libsdl2-2.0-0 libzip4 libc6; do
     grep -q "$d" <<<"$depends" || fail "the package does not depend on $d"
 done
 
