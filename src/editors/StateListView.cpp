@@ -63,10 +63,9 @@ private:
             QChar(static_cast<char16_t>(font.weight())) + QChar(font.italic() ? u'i' : u'n') + font.family();
         if (const auto found = cache_.constFind(key); found != cache_.constEnd()) return *found;
         // A long session shows many texts: start again rather than grow without end.
-        if (cache_.size() > 20000) cache_.clear();
+        if (cache_.size() > 8000) cache_.clear();
         QStaticText laid(cell.fontMetrics.elidedText(text, cell.textElideMode, width));
         laid.setTextFormat(Qt::PlainText);
-        laid.setPerformanceHint(QStaticText::AggressiveCaching);
         laid.prepare(QTransform(), cell.font);
         return *cache_.insert(key, laid);
     }
