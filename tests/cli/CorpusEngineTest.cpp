@@ -12,6 +12,7 @@
 #include "core/modUtil.h"
 #include "engine/EngineConfig.h"
 #include "engine/TableFile.h"
+#include "patch/PatchChange.h"
 #include "patch/PatchDump.h"
 #include "patch/modPatchFiles.h"
 #include "support/RealEngines.h"
@@ -20,10 +21,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <memory>
 #include <optional>
 #include <set>
 #include <string>
+#include <thread>
 
 using modPatchFiles::PatchDiagnostic;
 using modPatchFiles::ReadMode;
@@ -185,24 +188,41 @@ bool QuotesAReportedLine(const std::string& complaint, const std::string& bytes,
 
 class CorpusEngines : public ::testing::TestWithParam<std::string> {};
 
+// A corpus patch read as the editor reads it: opened when it opens, imported otherwise,
+// into the engine recommended for it.
+struct ReadPatch {
+    std::unique_ptr<Engine> engine;
+    ReadMode mode = ReadMode::Open;
+    std::string config;
+};
+
+ReadPatch ReadAsTheEditorDoes(const std::string& bytes, const std::string& path) {
+    auto scan = Load(std::string(Z3_PROGRAM_DIR) + "/config/boom202.cfg");
+    modTables::ScanEngineConfigurations(scan->program);
+    ReadPatch read;
+    auto recommended = modPatchFiles::RecommendEngine(scan->program, bytes, path, read.mode);
+    if (!recommended.takesIt) {
+        read.mode = ReadMode::Import;
+        recommended = modPatchFiles::RecommendEngine(scan->program, bytes, path, read.mode);
+    }
+    EXPECT_TRUE(recommended.takesIt) << path;
+    if (!recommended.takesIt) return read;
+    read.config = scan->program.engineConfigs.engineConfigNames[recommended.config].first;
+    read.engine = Load(read.config);
+    return read;
+}
+
 TEST_P(CorpusEngines, SavedAgainEnginesAssignWhatTheOriginalAssigns) {
     ASSERT_EQ("", CorpusMissing());
     const std::string original = CorpusRoot() + GetParam();
     const std::string bytes = ReadAll(original);
 
-    // Opened when it opens, imported otherwise, into the engine recommended for it.
-    auto scan = Load(std::string(Z3_PROGRAM_DIR) + "/config/boom202.cfg");
-    modTables::ScanEngineConfigurations(scan->program);
-    ReadMode mode = ReadMode::Open;
-    auto recommended = modPatchFiles::RecommendEngine(scan->program, bytes, original, mode);
-    if (!recommended.takesIt) {
-        mode = ReadMode::Import;
-        recommended = modPatchFiles::RecommendEngine(scan->program, bytes, original, mode);
-    }
-    ASSERT_TRUE(recommended.takesIt);
-    const std::string config = scan->program.engineConfigs.engineConfigNames[recommended.config].first;
+    ReadPatch readPatch = ReadAsTheEditorDoes(bytes, original);
+    ASSERT_TRUE(readPatch.engine);
+    const ReadMode mode = readPatch.mode;
+    const std::string& config = readPatch.config;
     SCOPED_TRACE((mode == ReadMode::Open ? "opened with " : "imported into ") + fileio::FileNamePart(config));
-    const auto read = Load(config);
+    const auto read = std::move(readPatch.engine);
     std::vector<PatchDiagnostic> diagnostics;
     ASSERT_TRUE(modPatchFiles::ReadPatchBytes(read->program, bytes, original, &diagnostics, mode));
     // Lines the read reported: passed over, or read otherwise than some engines do.
@@ -352,6 +372,79 @@ TEST(WoofLog, ArgsAreKeyedByTheirLabels) {
         EXPECT_EQ(want.first, it->second.value) << key;
         EXPECT_EQ(want.second, it->second.lines) << key;
     }
+}
+
+// Every corpus patch saved in place after one change made as the CLI's "set" makes it:
+// by woof-doom's and dsda-doom's logs it assigns what the original assigns and the change
+// alone. (Saved untouched it is the original's bytes apart from the editor's info lines,
+// which SaveCorpus holds.) The engines run side by side, a runner each.
+TEST(CorpusEngines, SavedInPlaceAfterASetEnginesAssignTheOriginalsValuesAndTheChange) {
+    ASSERT_EQ("", CorpusMissing());
+    struct Case {
+        std::string name, original, changed; // patch bytes
+        bool mbf21 = false;
+        std::string failure;
+    };
+    std::vector<Case> cases;
+    for (const std::string& name : AllCorpusPatches()) {
+        Case c;
+        c.name = name;
+        c.original = ReadAll(CorpusRoot() + name);
+        ReadPatch read = ReadAsTheEditorDoes(c.original, CorpusRoot() + name);
+        if (!read.engine) continue;
+        Program& program = read.engine->program;
+        EXPECT_TRUE(modPatchFiles::ReadPatchBytes(program, c.original, name, nullptr, read.mode)) << name;
+        c.mbf21 = program.engine.fields == FieldSet::Mbf21;
+        EXPECT_EQ("", modPatchFiles::ApplyChange(program, "thing\t12\tHit points\t77")) << name;
+        c.changed = modPatchFiles::SavedPatchBytes(program, {kEngineIwad, std::nullopt});
+        cases.push_back(std::move(c));
+    }
+    // What differs between two logs' assignments, as "key: was -> is".
+    const auto differences = [](const std::string& before, const std::string& beforeBytes,
+                                const std::string& after, const std::string& afterBytes) {
+        const auto was = WoofAssignments(before, beforeBytes), is = WoofAssignments(after, afterBytes);
+        std::vector<std::string> out;
+        for (const auto& [key, value] : was) {
+            const auto now = is.find(key);
+            if (now == is.end() || now->second.value != value.value)
+                out.push_back(key + ": " + value.value + " -> " +
+                              (now == is.end() ? "none" : now->second.value));
+        }
+        for (const auto& [key, value] : is)
+            if (!was.count(key)) out.push_back(key + ": none -> " + value.value);
+        return out;
+    };
+    std::atomic<size_t> next = 0;
+    const auto work = [&]() {
+        EngineRunner runner;
+        for (size_t i = next++; i < cases.size(); i = next++) {
+            Case& c = cases[i];
+            const std::string original = runner.dir.write("original.bex", c.original);
+            const std::string changed = runner.dir.write("changed.bex", c.changed);
+            std::string& failure = c.failure;
+            for (const bool woof : {true, false}) {
+                const auto run = [&](const std::string& patch) {
+                    return woof ? runner.Woof(patch, c.mbf21) : runner.Dsda(patch);
+                };
+                const EngineRun before = run(original), after = run(changed);
+                const std::string engine = woof ? "woof: " : "dsda-doom: ";
+                if (before.timed != after.timed)
+                    failure += engine + "the save does not play as the original does\n";
+                const std::vector<std::string> changes =
+                    differences(before.log, c.original, after.log, c.changed);
+                const bool onlyTheChange = changes.size() == 1 && changes[0].rfind("thing ", 0) == 0 &&
+                                           changes[0].find("hit points: ") != std::string::npos &&
+                                           changes[0].ends_with(" -> 77");
+                if (!onlyTheChange) failure += engine + "changed " + ::testing::PrintToString(changes) + "\n";
+            }
+        }
+    };
+    std::vector<std::thread> threads;
+    for (unsigned t = 0; t < std::clamp(std::thread::hardware_concurrency(), 1u, 4u); ++t)
+        threads.emplace_back(work);
+    for (std::thread& t : threads) t.join();
+    for (const Case& c : cases) EXPECT_EQ("", c.failure) << c.name;
+    EXPECT_FALSE(cases.empty());
 }
 
 std::vector<std::string> Patches() {

@@ -93,7 +93,9 @@ std::map<std::string, WoofAssignment> WoofAssignments(const std::string& log, co
         out[key] = std::move(a);
     };
 
-    static const std::regex thing(R"(^Assigned (-?[0-9]+) to (.+)\(([0-9]+)\) at index [0-9]+$)");
+    // DSDA-Doom logs the value in hexadecimal, as 64 bits.
+    static const std::regex thing(
+        R"(^Assigned (-?[0-9]+|0x[0-9a-fA-F]+) to (.+)\(([0-9]+)\) at index [0-9]+$)");
     static const std::regex frameStart(R"(^Processing Frame at index ([0-9]+): )");
     static const std::regex frameField(R"(^ - ([a-z0-9]+|args\[[0-7]\]) = (-?[0-9]+)$)");
     static const std::regex pointer(R"(^BEX \[CODEPTR\] -> FRAME ([0-9]+) = (.*)$)");
@@ -114,7 +116,12 @@ std::map<std::string, WoofAssignment> WoofAssignments(const std::string& log, co
         const std::string& l = logLines[i];
         if (std::regex_match(l, m, thing)) {
             const std::string field = modUtil::LowerCase(m[2].str());
-            assign(i, "thing " + m[3].str() + " " + field, m[1].str(), field);
+            const std::string number = m[1].str();
+            const std::string value =
+                number.rfind("0x", 0) == 0
+                    ? std::to_string(static_cast<int64_t>(std::stoull(number.substr(2), nullptr, 16)))
+                    : number;
+            assign(i, "thing " + m[3].str() + " " + field, value, field);
         } else if (std::regex_search(l, m, frameStart)) {
             frame = m[1].str();
         } else if (std::regex_match(l, m, frameField) && !frame.empty()) {
