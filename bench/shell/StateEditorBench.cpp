@@ -2,7 +2,8 @@
 // panel while 1000 states are selected, and a thing's state typed while the list shows
 // the unused states; offscreen, shown, each drawn once. Filling the list and an edit of
 // every selected state again with MBF21's 4000 states, and with 100000 states, as
-// MBF21's tables grow to; a search typed over the 4000 states and a preview frame drawn.
+// MBF21's tables grow to; a search typed over the 4000 states and a preview frame drawn;
+// undo and redo of an edit to 3999 of them.
 #include "ShellBenchSupport.h"
 
 #include "core/FileIO.h"
@@ -148,6 +149,31 @@ void BM_OneEditTo3999SelectedStates(benchmark::State& state) {
         state.SkipWithError("the edit did not reach the states");
 }
 BENCHMARK(BM_OneEditTo3999SelectedStates)->Unit(benchmark::kMillisecond);
+
+// Undo and then redo of one edit to 3999 selected states, through the main window as
+// Edit > Undo does it: the tables put back and the editors redisplayed and drawn.
+void BM_UndoAndRedoOfAnEditTo3999SelectedStates(benchmark::State& state) {
+    if (!fileio::FileExists(kIwad)) return state.SkipWithError("freedoom2.wad is not installed");
+    StateEditorWorld world(kMbf21Row, 4000);
+    if (!world.start()) return state.SkipWithError("no state editor with MBF21's states");
+    QAbstractItemModel* model = world.list->model();
+    world.list->selectionModel()->select(QItemSelection(model->index(1, 0), model->index(3999, 0)),
+                                         QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    auto* duration = world.editor->findChild<QLineEdit*>("txtDuration");
+    if (!duration) return state.SkipWithError("no Duration field");
+    duration->setText("77");
+    frmMain* main = world.app->mainWindow();
+    const auto& states = world.app->program().patchTables.states;
+    if (!main->recordStep()) return state.SkipWithError("the edit made no step");
+    for (auto _ : state) {
+        main->undo();
+        world.list->viewport()->repaint();
+        main->redo();
+        world.list->viewport()->repaint();
+    }
+    if (states[1].duration != 77 || states[3999].duration != 77) state.SkipWithError("redo did not restore the edit");
+}
+BENCHMARK(BM_UndoAndRedoOfAnEditTo3999SelectedStates)->Unit(benchmark::kMillisecond);
 
 constexpr size_t kGrownStates = 100000;
 

@@ -188,13 +188,16 @@ QString EditorWindow::labelOf(const QWidget* field) const {
 
 void EditorWindow::showFieldDefault(QWidget* field, bool changed, const QString& defaultText) {
     if (!field) return;
+    // The tip as the editor set it is kept; one the editor set anew since replaces it.
     const char* const kPlainTip = "plainToolTip";
+    const char* const kShownTip = "shownToolTip";
     const auto show = [&](QWidget* w) {
-        if (!w->property(kPlainTip).isValid()) w->setProperty(kPlainTip, w->toolTip());
+        if (w->toolTip() != w->property(kShownTip).toString()) w->setProperty(kPlainTip, w->toolTip());
         const QString plain = w->property(kPlainTip).toString();
         const QString tip =
             changed ? (plain.isEmpty() ? QString() : plain + "\n") + "Default: " + defaultText : plain;
         if (w->toolTip() != tip) w->setToolTip(tip);
+        w->setProperty(kShownTip, tip);
     };
     show(field);
     for (QLabel* label : findChildren<QLabel*>()) {

@@ -174,6 +174,17 @@ void frmEditCheats::fillStaticData() {
         validators_[i]->setShown(text);
         field->setText(text);
     }
+    markChangedEntries();
+}
+
+void frmEditCheats::markChangedEntries() {
+    const std::vector<CheatRecord>&cheats = program_.patchTables.cheats,
+          &defaults = program_.defaultTables.cheats;
+    for (size_t i = 0; i < kCheats; ++i) {
+        const bool known = i < cheats.size() && i < defaults.size();
+        showFieldDefault(fields_[i], known && cheats[i].text != defaults[i].text,
+                         known ? latin1::toQt(defaults[i].text) : QString());
+    }
 }
 
 void frmEditCheats::cheatEdited(size_t i) {

@@ -14,6 +14,7 @@ public:
     frmEditCheats(Program& program, frmMain& main, EditorLinks& links);
 
     void fillStaticData() override;
+    void markChangedEntries() override;
 
     struct CheatField {
         const char* name;

@@ -3,6 +3,7 @@
 #include "EditorTesting.h"
 
 #include "editors/frmEditAmmo.h"
+#include "editors/frmEditCheats.h"
 #include "editors/frmEditMisc.h"
 #include "editors/frmEditPars.h"
 #include "editors/frmEditThings.h"
@@ -33,6 +34,7 @@ TEST(ChangedFields, ABoldLabelAndTheDefaultInTheToolTipWhileTheValueDiffers) {
     const auto misc = [](ShellWorld& w) -> QWidget* { return w.app->miscEditor(); };
     const auto ammo = [](ShellWorld& w) -> QWidget* { return w.app->ammoEditor(); };
     const auto weapons = [](ShellWorld& w) -> QWidget* { return w.app->weaponEditor(); };
+    const auto cheats = [](ShellWorld& w) -> QWidget* { return w.app->cheatEditor(); };
     const Case cases[] = {
         {things, "txtHitPoints", "123", "This thing's initial health", "60"},
         {things, "txtSpeed", "12", "This thing's moving speed", "8"},
@@ -41,6 +43,7 @@ TEST(ChangedFields, ABoldLabelAndTheDefaultInTheToolTipWhileTheValueDiffers) {
         {misc, "txtBFGShot", "-3", "From -128 to 127", "40"},
         {ammo, "txtMaxAmmo", "7", "", "200"},
         {weapons, "txtShootStateN", "12", "", "13 (PISGA)"},
+        {cheats, "txtGodMode", "iddqq", "At most 5 characters in a classic patch", "iddqd"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.field);
@@ -48,7 +51,8 @@ TEST(ChangedFields, ABoldLabelAndTheDefaultInTheToolTipWhileTheValueDiffers) {
         StartWithNewPatch(world, kDoomRow);
         world.main().activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(&world.main()));
-        for (const char* view : {"ViewThingEditor", "ViewMiscEditor", "ViewAmmoEditor", "ViewWeaponEditor"})
+        for (const char* view :
+             {"ViewThingEditor", "ViewMiscEditor", "ViewAmmoEditor", "ViewWeaponEditor", "ViewCheatEditor"})
             world.trigger(view);
         Find<QComboBox>(world.app->thingEditor(), "cmbThingNames")->setCurrentIndex(kImp);
         Find<QListWidget>(world.app->weaponEditor(), "lstWeapons")->setCurrentRow(1);
