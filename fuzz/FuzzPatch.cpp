@@ -65,25 +65,33 @@ bool WritesBackExactly(const Engine& engine) {
 }
 
 // The lines of `text`, each with a line end, without the editor's info lines and, where
-// an import lacked them, the first header and version lines.
+// an import lacked them, the header and version lines put at the top or after the header.
 std::string WithoutEditorsLines(std::string_view text, const modPatchFiles::PatchSource* added) {
-    bool header = added && added->lacksHeader, version = added && added->lacksVersion,
-         format = added && added->lacksFormat;
+    bool header = added && added->lacksHeader;
+    int versions = added ? int(added->lacksVersion) + int(added->lacksFormat) : 0;
+    bool afterHeader = false;
     std::string out;
     for (size_t pos = 0; pos < text.size();) {
         size_t lf = text.find('\n', pos);
         lf = lf == std::string_view::npos ? text.size() : lf + 1;
         const std::string_view line = text.substr(pos, lf - pos);
         pos = lf;
-        std::string key = modUtil::UpperCase(modUtil::TrimBlanks(line.substr(0, line.find('='))));
+        const std::string key = modUtil::UpperCase(modUtil::TrimBlanks(line.substr(0, line.find('='))));
         if (line.find('=') != std::string_view::npos &&
             (key == "ENGINE CONFIG" || key == "IWAD" || key == "DATA WAD"))
             continue;
-        const auto take = [&](bool& lacked, bool matches) { return lacked && matches && !(lacked = false); };
-        if (take(header, line.rfind(modPatchFiles::kPatchHeader, 0) == 0) ||
-            take(version, line.rfind("Doom version = ", 0) == 0) ||
-            take(format, line.rfind("Patch format = ", 0) == 0))
+        if (header) { // the added header is the first line
+            header = false;
+            afterHeader = true;
             continue;
+        }
+        if (afterHeader && versions > 0) {
+            --versions;
+            continue;
+        }
+        std::string_view bare = line;
+        while (!bare.empty() && (bare.back() == '\n' || bare.back() == '\r')) bare.remove_suffix(1);
+        afterHeader = afterHeader || modUtil::TrimBlanks(bare) == modPatchFiles::kPatchHeader;
         out.append(line);
         // Lines put after a last line without a line end give it one.
         if (line.back() != '\n') out += '\n';
