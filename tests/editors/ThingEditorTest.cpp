@@ -269,6 +269,45 @@ TEST(ThingEditor, FreedoomsDehackedLumpShowsInTheEditor) {
     EXPECT_FALSE(SaveEnabled(world));
 }
 
+// Saved after one edit, a real commented patch keeps every line as it was: only the new
+// value's block is added, where the editor's own layout puts it.
+TEST(ThingEditor, AHitPointsEditSavedIntoFreedoomsLumpAddsOnlyItsBlock) {
+    if (!fileio::FileExists(kFreedoomFolder + "freedoom2.wad")) GTEST_SKIP() << "freedoom is not installed";
+    ShellWorld world(true);
+    world.writeSettings({kFreedoomFolder + "freedoom2.wad;Freedoom: Phase 2"});
+    ASSERT_TRUE(world.start());
+    const std::string original = ReadAll(kCorpusFolder + "freedoom2.bex");
+    const std::string path = world.dir.write("freedoom2.bex", original);
+    OpenPatch(world, path, kBoomRow);
+    ShowThing(world, kImp);
+    TypeInto(Find<QLineEdit>(world.app->thingEditor(), "txtHitPoints"), "77");
+    const std::string saved = SaveAs(world, world.dir.file("saved.bex"));
+
+    const auto lines = [](const std::string& text) {
+        std::vector<std::string> out;
+        for (size_t pos = 0; pos < text.size();) {
+            const size_t lf = std::min(text.find('\n', pos), text.size());
+            const std::string line = text.substr(pos, lf - pos);
+            if (line.rfind("Engine config =", 0) != 0 && line.rfind("IWAD =", 0) != 0) out.push_back(line);
+            pos = lf + 1;
+        }
+        return out;
+    };
+    const std::vector<std::string> before = lines(original), after = lines(saved);
+    std::vector<std::string> added;
+    size_t kept = 0;
+    for (const std::string& line : after) {
+        if (kept < before.size() && line == before[kept])
+            ++kept;
+        else
+            added.push_back(line);
+    }
+    EXPECT_EQ(before.size(), kept) << "lost from line " << kept + 1 << ": "
+                                   << before[std::min(kept, before.size() - 1)];
+    EXPECT_EQ((std::vector<std::string>{"Thing 12 (Imp)", "Hit points = 77", ""}), added);
+    EXPECT_NE(std::string::npos, saved.find("Thing 12 (Imp)\nHit points = 77\n\n# Zombie\nFrame 185\n"));
+}
+
 TEST(ThingEditor, TheMissileFlagConvertsTheStoredSpeedBothWays) {
     ShellWorld world(true);
     StartWithNewPatch(world, kDoomRow);
