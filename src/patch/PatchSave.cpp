@@ -482,19 +482,60 @@ void SourceEditor::pars() {
     const auto countOf = [](const std::vector<ParRecord>& times, int32_t count) {
         return std::min(static_cast<size_t>(std::max(count, 0)), times.size());
     };
-    const size_t now = countOf(patch.parTimes, patch.parCount);
-    const size_t read = countOf(source_.parTimes, source_.parCount);
+    const std::span<const ParRecord> was(source_.parTimes.data(),
+                                         countOf(source_.parTimes, source_.parCount));
+    const std::span<const ParRecord> is(patch.parTimes.data(), countOf(patch.parTimes, patch.parCount));
+    // Rows come and go in the middle of the list, so the times as read are paired with
+    // the times now over the longest run of the same levels: a removed or added row then
+    // touches its own line only, and every other line keeps its comment. Between two
+    // paired levels the rest pair up in order, so a row given another level is rewritten.
+    const auto sameLevel = [&](size_t r, size_t c) {
+        return was[r].episode == is[c].episode && was[r].map == is[c].map;
+    };
     std::string entries;
-    for (size_t i = 0; i < std::max(now, read); ++i) {
-        const auto bound = bindingsOf({Target::Par, static_cast<uint32_t>(i), 0});
-        if (i >= now) {
-            removeAll(bound);
-        } else if (i >= read || bound.empty()) {
-            addLine(entries, ParText(patch.parTimes[i]));
-        } else if (!(patch.parTimes[i] == source_.parTimes[i])) {
-            replace(source_.bindings[bound.back()], ParText(patch.parTimes[i]));
+    const auto pair = [&](size_t r, size_t c) {
+        const auto bound = bindingsOf({Target::Par, static_cast<uint32_t>(r), 0});
+        if (bound.empty())
+            addLine(entries, ParText(is[c]));
+        else if (!(is[c] == was[r]))
+            replace(source_.bindings[bound.back()], ParText(is[c]));
+    };
+    size_t head = 0, tail = 0;
+    while (head < was.size() && head < is.size() && sameLevel(head, head)) ++head;
+    while (tail < was.size() - head && tail < is.size() - head &&
+           sameLevel(was.size() - 1 - tail, is.size() - 1 - tail))
+        ++tail;
+    const size_t rows = was.size() - head - tail, cols = is.size() - head - tail;
+    std::vector<std::pair<size_t, size_t>> kept;    // in the middle, from its start
+    constexpr size_t kMostPaired = size_t{1} << 22; // beyond it, plain order (a huge list is no hand edit)
+    if (rows > 0 && cols > 0 && rows * cols <= kMostPaired) {
+        std::vector<uint32_t> common((rows + 1) * (cols + 1), 0);
+        const auto at = [&](size_t r, size_t c) -> uint32_t& { return common[r * (cols + 1) + c]; };
+        for (size_t r = rows; r-- > 0;)
+            for (size_t c = cols; c-- > 0;)
+                at(r, c) = sameLevel(head + r, head + c) ? at(r + 1, c + 1) + 1
+                                                         : std::max(at(r + 1, c), at(r, c + 1));
+        for (size_t r = 0, c = 0; r < rows && c < cols;) {
+            if (sameLevel(head + r, head + c))
+                kept.emplace_back(r++, c++);
+            else if (at(r + 1, c) >= at(r, c + 1))
+                ++r;
+            else
+                ++c;
         }
     }
+    kept.emplace_back(rows, cols);
+    for (size_t i = 0; i < head; ++i) pair(i, i);
+    size_t r = 0, c = 0;
+    for (const auto& [keptRow, keptCol] : kept) {
+        for (; r < keptRow && c < keptCol; ++r, ++c) pair(head + r, head + c);
+        for (; r < keptRow; ++r) removeAll(bindingsOf({Target::Par, static_cast<uint32_t>(head + r), 0}));
+        for (; c < keptCol; ++c) addLine(entries, ParText(is[head + c]));
+        if (keptRow < rows) pair(head + keptRow, head + keptCol);
+        r = keptRow + 1;
+        c = keptCol + 1;
+    }
+    for (size_t i = 0; i < tail; ++i) pair(was.size() - tail + i, is.size() - tail + i);
     dropEmptiedBlocks(Target::Par, kSection);
     addEntries(Target::Par, kSection, false, entries, "[PARS]");
 }

@@ -190,6 +190,15 @@ TEST_F(SaveTest, OnlyTheLinesOfChangedValuesAreWrittenAnew) {
              p.patch.parTimes[2] = {0, 9, 90};
          },
          "[PARS]\r\npar 1 35 # first\r\npar 3 1 50\r\npar 9 90\r\n"},
+        {"a par removed from the middle takes only its own line, the rest keep their comments", false,
+         "[PARS]\r\npar 1 30 # a\r\npar 2 40 # b\r\npar 3 50 # c\r\npar 4 60 # d\r\n",
+         [](Program& p) {
+             auto& times = p.patch.parTimes;
+             times.erase(times.begin() + 1);
+             --p.patch.parCount;
+             times[1].seconds = 55; // and the one after it changed
+         },
+         "[PARS]\r\npar 1 30 # a\r\npar 3 55 # c\r\npar 4 60 # d\r\n"},
         {"the last par removed takes its section along", false, "# p\r\n[PARS]\r\npar 1 30\r\n",
          [](Program& p) { p.patch.parCount = 0; }, "# p\r\n"},
         {"misc values and cheats", false, "Misc 0\r\nMax Health = 150\r\n\r\nCheat 0\r\nGod mode = xyz\r\n",
