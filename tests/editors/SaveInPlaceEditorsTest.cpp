@@ -227,17 +227,21 @@ std::function<void(ShellWorld&)> EditMisc(const char* field, const char* value) 
     };
 }
 
-// Clicks par row `row` and types `value` into `field`.
-std::function<void(ShellWorld&)> EditPar(int row, const char* field, const char* value) {
+// Clicks par row `row` (none when negative), then the button `button` when it is set, and
+// types `value` into `field` when that is set.
+std::function<void(ShellWorld&)> EditPar(int row, const char* button, const char* field, const char* value) {
     return [=](ShellWorld& w) {
         frmEditPars& e = Shown(w, &modMain::Application::parEditor, "ViewParEditor");
-        auto* list = Find<QTreeWidget>(&e, "lvwPars");
-        QTreeWidgetItem* item = list->topLevelItem(row);
-        ASSERT_NE(nullptr, item) << row;
-        list->scrollToItem(item);
-        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(item).center());
-        ASSERT_EQ(row, e.selectedRow());
-        TypeAndEnter(&e, field, value);
+        if (row >= 0) {
+            auto* list = Find<QTreeWidget>(&e, "lvwPars");
+            QTreeWidgetItem* item = list->topLevelItem(row);
+            ASSERT_NE(nullptr, item) << row;
+            list->scrollToItem(item);
+            QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(item).center());
+            ASSERT_EQ(row, e.selectedRow());
+        }
+        if (button) QTest::mouseClick(Find<QPushButton>(&e, button), Qt::LeftButton);
+        if (field) TypeAndEnter(&e, field, value);
     };
 }
 
@@ -351,11 +355,21 @@ TEST(SaveInPlaceEditors, OneEditInEachEditorChangesOnlyItsLines) {
          {"=", "+Misc 0", "+Monsters Infight = 221", "+", "=[PARS]"}},
         {"par value set",
          "freedoom2.bex",
-         EditPar(1, "txtTime", "125"),
+         EditPar(1, nullptr, "txtTime", "125"),
          {"=par  1 1   30  # 00:30 - Voros for v0.12 - 2017/03",
           "-par  1 2  120  # 02:00 - Voros for v0.12 - 2017/03",
           "+par 1 2 125  # 02:00 - Voros for v0.12 - 2017/03",
           "=par  1 3  150  # 02:30 - Voros for v0.12 - 2017/03"}},
+        {"par added",
+         "freedoom2.bex",
+         EditPar(-1, "cmdAdd", "txtTime", "75"),
+         {"=par 32  210  # 03:30  - Voros for v0.11 - 2017/02", "+par 1 75", "="}},
+        {"par removed",
+         "freedoom2.bex",
+         EditPar(2, "cmdRemove", nullptr, nullptr),
+         {"=par  1 2  120  # 02:00 - Voros for v0.12 - 2017/03",
+          "-par  1 3  150  # 02:30 - Voros for v0.12 - 2017/03",
+          "=par  1 4  180  # 03:00 - Voros for v0.12 - 2017/03"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.patch) + ": " + c.name);
