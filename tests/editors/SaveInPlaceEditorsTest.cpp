@@ -86,7 +86,7 @@ std::vector<std::string> ChangedLines(const std::string& original, const std::st
     return changed;
 }
 
-TEST(SaveInPlaceEditorsDiff, ReportsRemovedAndAddedLinesOnly) {
+TEST(SaveInPlaceEditorsDiff, GivesEachRunOfChangesBetweenTheKeptLinesAroundIt) {
     using Changes = std::vector<std::string>;
     EXPECT_EQ(Changes{}, ChangedLines("a\nb\n", "a\nIWAD = x\nb\n"));
     EXPECT_EQ((Changes{"=a", "-b", "+B", "+c", "=d"}), ChangedLines("a\nb\nd\n", "a\nB\nc\nd\n"));
@@ -170,13 +170,13 @@ std::function<void(ShellWorld&)> ToggleSoundSingularity(int sound) {
     };
 }
 
-// Opens the string whose text is `now` with Enter, types `text` over it and accepts.
+// Opens the string whose text starts with `now` with Enter, types `text` over it and accepts.
 std::function<void(ShellWorld&)> EditString(std::string now, const char* text) {
     return [=](ShellWorld& w) {
         frmEditStrings& e = Shown(w, &modMain::Application::stringEditor, "ViewStringEditor");
         const auto& strings = w.program().patchTables.strings;
-        const auto found =
-            std::find_if(strings.begin(), strings.end(), [&](const auto& s) { return s.text == now; });
+        const auto found = std::find_if(strings.begin(), strings.end(),
+                                        [&](const auto& s) { return s.text.starts_with(now); });
         ASSERT_NE(strings.end(), found) << now;
         auto* list = Find<QTreeView>(&e, "lvwStrings");
         list->selectionModel()->setCurrentIndex(
@@ -337,6 +337,14 @@ TEST(SaveInPlaceEditors, OneEditInEachEditorChangesOnlyItsLines) {
          EditString("Picked up a heavy armor vest.", "Heavy armor!"),
          {"=GOTARMOR = Picked up a light armor vest.", "-GOTMEGA = Picked up a heavy armor vest.",
           "+GOTMEGA = Heavy armor!", "=GOTHTHBONUS = Got a 1% health bonus."}},
+        {"continued string",
+         "freedoom2.bex",
+         EditString("This is the highest skill level.", "Too hard."),
+         {"=STSTR_BEHOLD = v=invuln, s=steroids, i=invis, r=hazard, a=map, l=night vision",
+          "-NIGHTMARE = This is the highest skill level.\\n\\",
+          "-            Not recommended unless you're experienced.\\n\\n\\",
+          "-            (Press Y to confirm)", "+NIGHTMARE = Too hard.",
+          "=# End-of-chapter texts, now with a consistent story. Feel free to edit them."}},
         {"weapon",
          "freedoom2.bex",
          EditWeapon(2, "txtShootStateN", "3"),
@@ -388,7 +396,7 @@ TEST(SaveInPlaceEditors, OneEditInEachEditorChangesOnlyItsLines) {
         std::string shown;
         for (const std::string& l : changed) {
             shown += "\n  \"";
-            for (const char ch : l) shown += ch == '\r' ? std::string("\r") : std::string(1, ch);
+            for (const char ch : l) shown += ch == '\r' ? std::string("\\r") : std::string(1, ch);
             shown += "\"";
         }
         EXPECT_EQ(c.changed, changed) << shown;
