@@ -58,6 +58,12 @@ struct StateEditorWorld {
         QApplication::processEvents();
         return list && editor->isVisible();
     }
+    // Rows 1 to `last` of the list chosen, as a shift-click does.
+    void selectRows(int last) {
+        QAbstractItemModel* model = list->model();
+        list->selectionModel()->select(QItemSelection(model->index(1, 0), model->index(last, 0)),
+                                       QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    }
     ~StateEditorWorld() {
         app.reset();
         fs::remove_all(settings);
@@ -81,9 +87,7 @@ void BM_OneEditTo1000SelectedStates(benchmark::State& state) {
     if (!fileio::FileExists(kIwad)) return state.SkipWithError("freedoom2.wad is not installed");
     StateEditorWorld world;
     if (!world.start()) return state.SkipWithError("no state editor with MBF's states");
-    QAbstractItemModel* model = world.list->model();
-    world.list->selectionModel()->select(QItemSelection(model->index(1, 0), model->index(1000, 0)),
-                                         QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    world.selectRows(1000);
     auto* duration = world.editor->findChild<QLineEdit*>("txtDuration");
     int value = 0;
     for (auto _ : state) {
@@ -135,9 +139,7 @@ void BM_OneEditTo3999SelectedStates(benchmark::State& state) {
     if (!fileio::FileExists(kIwad)) return state.SkipWithError("freedoom2.wad is not installed");
     StateEditorWorld world(kMbf21Row, 4000);
     if (!world.start()) return state.SkipWithError("no state editor with MBF21's states");
-    QAbstractItemModel* model = world.list->model();
-    world.list->selectionModel()->select(QItemSelection(model->index(1, 0), model->index(3999, 0)),
-                                         QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    world.selectRows(3999);
     auto* args = world.editor->findChild<QLineEdit*>("txtArgs1");
     if (!args) return state.SkipWithError("no Args field");
     int value = 0;
@@ -156,9 +158,7 @@ void BM_UndoAndRedoOfAnEditTo3999SelectedStates(benchmark::State& state) {
     if (!fileio::FileExists(kIwad)) return state.SkipWithError("freedoom2.wad is not installed");
     StateEditorWorld world(kMbf21Row, 4000);
     if (!world.start()) return state.SkipWithError("no state editor with MBF21's states");
-    QAbstractItemModel* model = world.list->model();
-    world.list->selectionModel()->select(QItemSelection(model->index(1, 0), model->index(3999, 0)),
-                                         QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    world.selectRows(3999);
     auto* duration = world.editor->findChild<QLineEdit*>("txtDuration");
     if (!duration) return state.SkipWithError("no Duration field");
     duration->setText("77");
@@ -194,10 +194,8 @@ void BM_OneEditTo99999SelectedStates(benchmark::State& state) {
     if (!fileio::FileExists(kIwad)) return state.SkipWithError("freedoom2.wad is not installed");
     StateEditorWorld world(kMbf21Row, 4000);
     if (!world.start(kGrownStates)) return state.SkipWithError("no state editor with 100000 states");
-    QAbstractItemModel* model = world.list->model();
     const int last = static_cast<int>(kGrownStates) - 1;
-    world.list->selectionModel()->select(QItemSelection(model->index(1, 0), model->index(last, 0)),
-                                         QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    world.selectRows(last);
     auto* args = world.editor->findChild<QLineEdit*>("txtArgs1");
     if (!args) return state.SkipWithError("no Args field");
     int value = 0;
