@@ -66,11 +66,7 @@ void BM_RecoveryCopyBytesOnTheInterfaceThread(benchmark::State& state) {
     const Program& program = world.app->program();
     size_t size = 0;
     for (auto _ : state) {
-        RecoveryCopy::Contents contents;
-        contents.name = program.patch.patchFileName;
-        contents.patch = modPatchFiles::PatchFileText(program, modPatchFiles::InfoLinesOf(program.wads));
-        if (program.patch.source) contents.source = program.patch.source->bytes;
-        const std::string bytes = RecoveryCopy::Serialize(contents);
+        const std::string bytes = RecoveryCopy::Serialize(RecoveryCopy::ContentsOf(program));
         size = bytes.size();
         benchmark::DoNotOptimize(bytes.data());
     }

@@ -91,9 +91,7 @@ frmSelectSprite::frmSelectSprite(Program& program, QWidget* parent)
     QHBoxLayout* buttons = buttonRow();
     right->addLayout(buttons);
     auto* root = new QHBoxLayout(this);
-    txtSearch = new SearchBox("txtSearch", this);
-    txtSearch->narrows(lstSprites, [](int row) { return row; });
-    editors::AddListGoTo(this, program, "sprite", txtSearch, lstSprites, 0);
+    txtSearch = editors::AddListSearch(this, program, "sprite", lstSprites);
     auto* listColumn = new QVBoxLayout;
     listColumn->addWidget(txtSearch);
     listColumn->addWidget(lstSprites, 1);

@@ -24,9 +24,7 @@ frmSelectState::frmSelectState(Program& program, StateListModel& states, QWidget
     QHBoxLayout* buttons = buttonRow();
     buttons_ = buttons;
     auto* root = new QVBoxLayout(this);
-    txtSearch = new SearchBox("txtSearch", this);
-    txtSearch->narrows(lvwSelectStates, [](int row) { return row; });
-    editors::AddListGoTo(this, program, "state", txtSearch, lvwSelectStates, 0);
+    txtSearch = editors::AddListSearch(this, program, "state", lvwSelectStates);
     auto* listColumn = new QVBoxLayout;
     listColumn->addWidget(txtSearch);
     listColumn->addWidget(lvwSelectStates, 1);

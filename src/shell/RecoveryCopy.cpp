@@ -80,16 +80,14 @@ bool RecoveryCopy::writeNow() {
     return fileio::FileExists(PathIn(program_.settingsFolder));
 }
 
-void RecoveryCopy::write(bool wait) {
-    if (program_.settingsFolder.empty() || !program_.patch.patchChanged) return;
+RecoveryCopy::Contents RecoveryCopy::ContentsOf(const Program& program) {
     Contents contents;
-    contents.name = program_.patch.patchFileName;
-    contents.named = program_.patch.patchNamed;
+    contents.name = program.patch.patchFileName;
+    contents.named = program.patch.patchNamed;
     contents.time = QDateTime::currentDateTime().toString("yyyy-MM-dd hh:mm:ss").toStdString();
-    // The text is made here, where the tables live; only the file work leaves the thread.
-    contents.patch = modPatchFiles::PatchFileText(program_, modPatchFiles::InfoLinesOf(program_.wads));
-    if (program_.patch.source) contents.source = program_.patch.source->bytes;
-    const patchsource::PatchOrigin& origin = program_.patchOrigin;
+    contents.patch = modPatchFiles::PatchFileText(program, modPatchFiles::InfoLinesOf(program.wads));
+    if (program.patch.source) contents.source = program.patch.source->bytes;
+    const patchsource::PatchOrigin& origin = program.patchOrigin;
     if (origin.holder == patchsource::Holder::Wad) {
         contents.inWad = true;
         contents.wad = origin.path;
@@ -97,7 +95,13 @@ void RecoveryCopy::write(bool wait) {
         contents.wadSize = origin.stamp.size;
         contents.wadHash = origin.stamp.hash;
     }
-    auto bytes = std::make_shared<std::string>(Serialize(contents));
+    return contents;
+}
+
+void RecoveryCopy::write(bool wait) {
+    if (program_.settingsFolder.empty() || !program_.patch.patchChanged) return;
+    // The text is made here, where the tables live; only the file work leaves the thread.
+    auto bytes = std::make_shared<std::string>(Serialize(ContentsOf(program_)));
     const std::string path = PathIn(program_.settingsFolder);
     const int generation = CurrentGeneration().load();
     auto done = std::make_shared<std::promise<void>>();

@@ -50,6 +50,8 @@ public:
     static std::optional<Contents> Find(const std::string& settingsFolder, std::string* unreadable);
     // The bytes of a copy, and the copy they hold (nullopt when they are not one).
     static std::string Serialize(const Contents& contents);
+    // What a copy of the program's patch holds now.
+    static Contents ContentsOf(const Program& program);
     static std::optional<Contents> Parse(const std::string& bytes);
 
 private:
