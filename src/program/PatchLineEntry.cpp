@@ -8,16 +8,9 @@
 
 namespace patchsource {
 
-std::optional<LineEntry> EntryAtLine(std::string_view patch, int line) {
-    std::vector<std::string_view> lines;
-    for (size_t pos = 0; pos < patch.size();) {
-        size_t end = patch.find('\n', pos);
-        if (end == std::string_view::npos) end = patch.size();
-        std::string_view l = patch.substr(pos, end - pos);
-        if (!l.empty() && l.back() == '\r') l.remove_suffix(1);
-        lines.push_back(l);
-        pos = end + 1;
-    }
+namespace {
+
+std::optional<LineEntry> EntryAt(const std::vector<std::string_view>& lines, int line) {
     static const std::pair<const char*, EntryKind> kHeaders[] = {{"THING", EntryKind::Thing},
                                                                  {"FRAME", EntryKind::Frame},
                                                                  {"SOUND", EntryKind::Sound},
@@ -38,6 +31,28 @@ std::optional<LineEntry> EntryAtLine(std::string_view patch, int line) {
         if (text.find('=') == std::string::npos) return std::nullopt;
     }
     return std::nullopt;
+}
+
+} // namespace
+
+std::vector<std::optional<LineEntry>> EntriesAtLines(std::string_view patch, const std::vector<int>& lines) {
+    std::vector<std::string_view> split;
+    for (size_t pos = 0; pos < patch.size();) {
+        size_t end = patch.find('\n', pos);
+        if (end == std::string_view::npos) end = patch.size();
+        std::string_view l = patch.substr(pos, end - pos);
+        if (!l.empty() && l.back() == '\r') l.remove_suffix(1);
+        split.push_back(l);
+        pos = end + 1;
+    }
+    std::vector<std::optional<LineEntry>> entries;
+    entries.reserve(lines.size());
+    for (const int line : lines) entries.push_back(EntryAt(split, line));
+    return entries;
+}
+
+std::optional<LineEntry> EntryAtLine(std::string_view patch, int line) {
+    return EntriesAtLines(patch, {line}).front();
 }
 
 } // namespace patchsource

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <optional>
 #include <string_view>
+#include <vector>
 
 namespace patchsource {
 
@@ -18,5 +19,7 @@ struct LineEntry {
 // it with only entry lines ("key = value") in between; nullopt for a line outside such
 // blocks.
 std::optional<LineEntry> EntryAtLine(std::string_view patch, int line);
+// The same for many lines, the patch split into lines once.
+std::vector<std::optional<LineEntry>> EntriesAtLines(std::string_view patch, const std::vector<int>& lines);
 
 } // namespace patchsource

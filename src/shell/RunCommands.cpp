@@ -217,8 +217,7 @@ void RunCommands::checkInEngines() {
             entries.emplace_back();
         }
         lines.insert(lines.end(), said.begin(), said.end());
-        for (const int line : patchLines)
-            entries.push_back(line > 0 ? patchsource::EntryAtLine(userBytes, line) : std::nullopt);
+        for (const auto& entry : patchsource::EntriesAtLines(userBytes, patchLines)) entries.push_back(entry);
     }
     if (runs.empty()) {
         lines.push_back("No installed engine reads this patch's form.");

@@ -108,8 +108,9 @@ void frmReadReport::showReport(const std::string& path,
     const auto passedOver =
         std::count_if(diagnostics.begin(), diagnostics.end(), [](const auto& d) { return d.passedOver; });
     const bool remarks = static_cast<size_t>(passedOver) < diagnostics.size();
-    entries_.clear();
-    for (const auto& d : diagnostics) entries_.push_back(patchsource::EntryAtLine(patch, d.line));
+    std::vector<int> lines;
+    for (const auto& d : diagnostics) lines.push_back(d.line);
+    entries_ = patchsource::EntriesAtLines(patch, lines);
     setWindowTitle("Passed-over entries");
     const bool one = passedOver == 1;
     lblReport->setText(latin1::toQt(
