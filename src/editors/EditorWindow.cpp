@@ -343,7 +343,7 @@ bool EditorWindow::growTableTo(Refers table, double value, QLineEdit* field) {
     // Only a committed number: the keystrokes on the way to it must not grow the table.
     if (!program_.engine.growingTables || !editors::Committing::active()) return false;
     const int32_t number = modParse::RoundToInt32(value);
-    const int64_t index = table == Refers::Thing ? int64_t{number} - 1 : int64_t{number};
+    const int64_t index = modTables::EntryIndex(table, number);
     if (index < 0 || static_cast<uint64_t>(index) < modTables::TableSize(program_.patchTables, table))
         return false;
     if (modTables::EnsureEntry(program_, table, index)) return true;

@@ -1162,13 +1162,8 @@ void frmEditStates::argumentEdited(int n) {
     Refers refers = Refers::Nothing;
     if (workAction_ && value != kUnsetValue) {
         const std::vector<std::string> names = program_.engine.argumentNames(*workAction_);
-        if (static_cast<size_t>(n) < names.size()) {
-            const std::string& name = names[static_cast<size_t>(n)];
-            refers = name == "state"   ? Refers::State
-                     : name == "sound" ? Refers::Sound
-                     : name == "type"  ? Refers::Thing
-                                       : Refers::Nothing;
-        }
+        if (static_cast<size_t>(n) < names.size())
+            refers = modTables::ArgumentRefers(names[static_cast<size_t>(n)]);
     }
     const bool grown = refers != Refers::Nothing && growTableTo(refers, value, field);
     applyEdits(Edit::Argument, n);

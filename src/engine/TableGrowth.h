@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 
 struct EngineState;
 
@@ -24,6 +25,19 @@ SoundRecord NewSoundRecord();
 
 // The entries a table holds (a thing's number is its index + 1); 0 for Refers::Nothing.
 size_t TableSize(const EngineTables& tables, Refers table);
+
+// The index of the entry that a field's value names: a thing's number is its index + 1.
+inline int64_t EntryIndex(Refers table, int32_t value) {
+    return table == Refers::Thing ? int64_t{value} - 1 : int64_t{value};
+}
+
+// The table that an MBF21 action argument of this name refers to, if any.
+inline Refers ArgumentRefers(std::string_view name) {
+    return name == "state"   ? Refers::State
+           : name == "sound" ? Refers::Sound
+           : name == "type"  ? Refers::Thing
+                             : Refers::Nothing;
+}
 
 // True when `index` is an entry of the table, once the tables have grown to it where the
 // engine's tables grow. The other engines' tables never change here.

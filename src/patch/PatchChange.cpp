@@ -33,7 +33,7 @@ std::optional<int32_t> Value32(std::string_view text) {
 // A value that names an entry of a growing table makes it exist, as in a patch.
 std::string GrowToValue(EngineState& program, const char* label, Refers refers, int32_t value) {
     if (refers == Refers::Nothing || !program.engine.growingTables) return {};
-    const int64_t index = refers == Refers::Thing ? int64_t{value} - 1 : int64_t{value};
+    const int64_t index = modTables::EntryIndex(refers, value);
     if (index < 0 || modTables::EnsureEntry(program, refers, index)) return {};
     return std::string(label) + " " + std::to_string(value) + " is " + modTables::GrowthLimitText();
 }

@@ -644,14 +644,10 @@ void Reader::growToArguments() {
         const std::vector<std::string> names = engine_.argumentNames(tables_.stateActions[at.state]);
         const size_t argument = static_cast<size_t>(at.field) - firstArgument;
         if (argument >= names.size()) continue;
-        const std::string& name = names[argument];
-        const Refers refers = name == "state"   ? Refers::State
-                              : name == "sound" ? Refers::Sound
-                              : name == "type"  ? Refers::Thing
-                                                : Refers::Nothing;
+        const Refers refers = modTables::ArgumentRefers(names[argument]);
         if (refers == Refers::Nothing || (refers != Refers::State && value == 0)) continue;
         // A negative value names no entry; what engines make of it is theirs to say.
-        const int64_t index = refers == Refers::Thing ? int64_t{value} - 1 : int64_t{value};
+        const int64_t index = modTables::EntryIndex(refers, value);
         if (index >= 0 && !modTables::EnsureEntry(program_, refers, index))
             remark(at.line, "Args" + std::to_string(argument + 1) + " = " + std::to_string(value) + " is " +
                                 modTables::GrowthLimitText());
